@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -199,8 +200,12 @@ void TData_Module::OpenDatabase(const std::string& file) {
     OpenTestDatabase(SX_Connect, ConnectionText);
   } catch (const Exception& e) {
     SX_Connect.Close();
-    // The reasons of the open path name the file already; it is named once.
-    const std::string reason = e.Message();
+    // The reasons of the open path name the file already; it is named once, and "cannot be
+    // opened" is said once, not again by the reason.
+    std::string reason = e.Message();
+    const std::string lead = "Cannot open database '" + file + "': ";
+    if (reason.rfind(lead, 0) == 0) reason.erase(0, lead.size());
+    if (reason.rfind("Cannot open \"", 0) == 0) reason.erase(0, std::strlen("Cannot open "));
     const std::string message = reason.find(file) != std::string::npos
                                     ? "The test database cannot be opened: " + reason
                                     : "The test database \"" + file + "\" cannot be opened: " + reason;

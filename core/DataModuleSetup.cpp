@@ -92,6 +92,26 @@ std::string DatabaseFileProblem(const std::string& file) {
   return SideFileProblem(*door, ExtractFileName(file));
 }
 
+// The raw-data file must be one: a recordset file (an SQLite file) with the raw-data layout. Looked
+// at by the descriptor of what stands at the name, through the door (root's set-up in the
+// operators' folder reads nothing else).
+std::string RawDataFileProblem(const std::string& file) {
+  std::unique_ptr<TFolderDoor> door;
+  try {
+    door = std::make_unique<TFolderDoor>(ExtractFilePath(file));
+  } catch (const EFOpenError& e) {
+    return e.Message();
+  }
+  const int fd = door->OpenFile(ExtractFileName(file), O_RDONLY);
+  if (fd < 0) return TFolderDoor::LastRefusal();
+  char header[16] = {};
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    return "it is not a raw-data file; move it away and run again";
+  return {};
+}
+
 // Whether `file` lies in a folder other accounts may write (the machine's common folder).
 bool InSharedFolder(const std::string& file) {
   try {
@@ -162,7 +182,7 @@ std::vector<std::string> SetupInstallation(const TSetupFolders& in) {
   EnsureFolder(f.SharedFolder, lines);
   EnsureFolder(f.ProgramFolder, lines);
   EnsureFile(f.SharedFolder + kDatabaseFileName, lines, CreateDatabaseFile, UsableTestDatabase);
-  EnsureFile(f.SharedFolder + kBlankRawDataFileName, lines, MakeBlankRawData);
+  EnsureFile(f.SharedFolder + kBlankRawDataFileName, lines, MakeBlankRawData, RawDataFileProblem);
   EnsureFile(f.ProgramFolder + kBlankDatabaseFileName, lines, CreateDatabaseFile);
   EnsureFile(f.ProgramFolder + kSettingsFileName, lines,
              [&](const std::string&) { MakeDefaultSettings(f.ProgramFolder); });

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "CommonDataFolder.h"
 #include "Connection.h"
@@ -82,6 +83,35 @@ void CreateSchema(TDbConnection& connection) {
   }
 }
 
+namespace {
+
+TNewDatabaseFileHook newDatabaseFileHook;
+
+void NewDatabaseFileStep(const std::string& step, const std::string& temp) {
+  if (newDatabaseFileHook) newDatabaseFileHook(step, temp);
+}
+
+// The refusal when something other than a file stands at the database's name `name` (`st`,
+// what stands there) by the time the new database is to go there: said as what it is, with the
+// way out; a file there is a database another program made meanwhile.
+std::string StandsAtTheName(const struct stat& st, const std::string& fileName) {
+  const char* what = S_ISDIR(st.st_mode)    ? "a folder"
+                     : S_ISLNK(st.st_mode)  ? "a link"
+                     : S_ISFIFO(st.st_mode) ? "a FIFO"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                     : S_ISREG(st.st_mode)  ? nullptr
+                                            : "a device";
+  if (!what) return "The database \"" + fileName + "\" exists already";
+  return "Cannot create the database \"" + fileName + "\": it is " + what +
+         ", not a file (put there while the database was made); move it away and run again.";
+}
+
+}  // namespace
+
+TNewDatabaseFileHook SetNewDatabaseFileHook(TNewDatabaseFileHook hook) {
+  return std::exchange(newDatabaseFileHook, std::move(hook));
+}
+
 void CreateDatabaseFile(const std::string& fileName) {
   const std::string name = ExtractFileName(fileName);
   const std::string failed = "Cannot create the database \"" + fileName + "\": ";
@@ -102,7 +132,7 @@ void CreateDatabaseFile(const std::string& fileName) {
       if (!TFolderDoor::Resolve(fileName, resolved)) throw EDatabaseError(failed + TFolderDoor::LastRefusal());
       if (resolved != fileName) return CreateDatabaseFile(resolved);
     }
-    throw EDatabaseError("The database \"" + fileName + "\" exists already");
+    throw EDatabaseError(StandsAtTheName(st, fileName));
   }
   // Made whole in memory and written to a new file under a name nobody can tell beforehand,
   // through the descriptor it was made with. SQLite never opens the new file by a name, so no
@@ -155,6 +185,7 @@ void CreateDatabaseFile(const std::string& fileName) {
   const auto leadsToMade = [&](const std::string& at) {
     return door->Stat(at, named) && made.st_dev == named.st_dev && made.st_ino == named.st_ino;
   };
+  NewDatabaseFileStep("written", door->PathOf(temp));
   const bool same = ::fstat(fd, &made) == 0 && leadsToMade(temp);
   const std::string swapped = "another file was put in place of \"" + door->PathOf(temp) + "\" while it was written";
   if (error != 0 || !whole || !same) {
@@ -169,8 +200,11 @@ void CreateDatabaseFile(const std::string& fileName) {
     const std::string why = TFolderDoor::LastRefusal();
     ::close(fd);
     if (leadsToMade(temp)) door->Remove(temp);
+    struct stat there {};
+    if (renameError == EEXIST && door->Stat(name, there)) throw EDatabaseError(StandsAtTheName(there, fileName));
     throw EDatabaseError(renameError == EEXIST ? "The database \"" + fileName + "\" exists already" : failed + why);
   }
+  NewDatabaseFileStep("renamed", door->PathOf(temp));
   // Put in place is only the file made here: a file swapped in at the temporary name just
   // before the rename went in instead, and is not called a new database.
   if (!leadsToMade(name)) {

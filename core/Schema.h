@@ -1,6 +1,7 @@
 #pragma once
 // The test database's tables: the schema text, the creation of a new database file and the
 // column lists of the current schema (what every database should hold after an upgrade).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ void CreateSchema(TDbConnection& connection);
 // made under a temporary name in the folder's descriptor and renamed in without replacing
 // anything: nothing is ever created where a link at the name points.
 void CreateDatabaseFile(const std::string& fileName);
+
+// For the tests of what another account of the folder does while CreateDatabaseFile runs: called
+// with "written" once the temporary file is written and read back (before it is put in place),
+// and "renamed" just after it was renamed to the database's name, with the temporary file's
+// path. Empty (the default): nothing is called. Answers the hook it replaces.
+using TNewDatabaseFileHook = std::function<void(const std::string& step, const std::string& temp)>;
+TNewDatabaseFileHook SetNewDatabaseFileHook(TNewDatabaseFileHook hook);
 
 // The columns of a table of the current schema in their order; empty for an unknown table.
 const std::vector<TSchemaColumn>& SchemaColumns(const std::string& table);

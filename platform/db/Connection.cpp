@@ -92,12 +92,15 @@ void TDbConnection::Open() {
           this);
       sqlite3_extended_result_codes(db_, 1);
       // Reading the schema fails on a file that is not a database, before anything is written.
-      try {
-        TSqlStatement probe(db_, "SELECT count(*) FROM sqlite_master");
-        probe.Step();
-      } catch (const EDatabaseError& e) {
+      // A side file the door refused there (its WAL or shared memory) is said by the door's
+      // sentence alone, which names it.
+      sqlite3_stmt* probe = nullptr;
+      int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db_);
+      sqlite3_finalize(probe);
+      if (rc != SQLITE_OK) {
         const bool refused = SqliteDoorRefused();
-        const std::string msg = SqliteDoorRefusalOr(e.Message());
+        const std::string msg = SqliteFailureText(db_, rc);
         throw EDatabaseError(refused ? msg : "Cannot open database '" + file + "': " + msg);
       }
       struct stat now;

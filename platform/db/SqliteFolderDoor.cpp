@@ -1,6 +1,7 @@
 #include "SqliteFolderDoor.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Exceptions.h"
 #include "FileUtils.h"
@@ -38,17 +41,42 @@ bool IsHex(const std::string& text) {
   return true;
 }
 
-// A side file of a database this process opened: its journal, WAL, shared memory or a
-// super-journal SQLite names "<database>-mj" and hexadecimal digits.
-bool OwnSideFile(const std::string& name) {
+// The database whose side file `name` is, when it is one of a database this process opened: its
+// journal, WAL, shared memory or a super-journal SQLite names "<database>-mj" and hexadecimal
+// digits. Empty otherwise.
+std::string DatabaseOfSideFile(const std::string& name) {
   const std::lock_guard<std::mutex> lock(openedMutex);
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     const std::size_t n = std::strlen(suffix);
     if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && Opened().count(name.substr(0, name.size() - n)))
-      return true;
+      return name.substr(0, name.size() - n);
   }
   const std::size_t mj = name.rfind("-mj");
-  return mj != std::string::npos && IsHex(name.substr(mj + 3)) && Opened().count(name.substr(0, mj));
+  if (mj != std::string::npos && IsHex(name.substr(mj + 3)) && Opened().count(name.substr(0, mj)))
+    return name.substr(0, mj);
+  return std::string();
+}
+
+bool OwnSideFile(const std::string& name) { return !DatabaseOfSideFile(name).empty(); }
+
+// The files (device and inode) this process opened at each database's name: a side file is
+// judged by the one of them its name still leads to, never by a file put at the name since.
+std::map<std::string, std::set<std::pair<dev_t, ino_t>>>& OpenedFiles() {
+  static std::map<std::string, std::set<std::pair<dev_t, ino_t>>> files;
+  return files;
+}
+
+void RememberOpenedDatabase(const std::string& name, int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return;
+  const std::lock_guard<std::mutex> lock(openedMutex);
+  if (Opened().count(name)) OpenedFiles()[name].insert({st.st_dev, st.st_ino});
+}
+
+bool OpenedAsDatabase(const std::string& name, const struct stat& st) {
+  const std::lock_guard<std::mutex> lock(openedMutex);
+  const auto it = OpenedFiles().find(name);
+  return it != OpenedFiles().end() && it->second.count({st.st_dev, st.st_ino}) != 0;
 }
 
 // The folder of a database this process opened, which SQLite opens to flush its entries.
@@ -60,15 +88,25 @@ bool FolderOfOwnDatabase(const std::string& path) {
   return false;
 }
 
-// Whether a file `st` of another account is one that account may hold in the folder open as
-// `folderFd`: the folder's owner's or root's, or, in a folder shared with its group the way the
-// common data folder is (set-group-id and group-writable), one of the folder's group, which is
-// what everything made in it gets. A file of another group was made elsewhere and moved here.
-bool HeldByRight(const struct stat& st, int folderFd) {
-  struct stat folder {};
-  if (::fstat(folderFd, &folder) != 0) return false;
-  if (st.st_uid == 0 || st.st_uid == folder.st_uid) return true;
-  return (folder.st_mode & S_ISGID) && (folder.st_mode & S_IWGRP) && st.st_gid == folder.st_gid;
+// What a side file `side` lacks to be used beside its database `db`, empty when nothing: every
+// account that may write it may write the database, and every account that may read it may read
+// the database, as the file then holds nothing and takes in nothing that those accounts could not
+// read or change in the database itself. Its owner (who may give it any rights) is the
+// database's or root, or, where the database's group may read and write it, an account of that
+// group holding a file of that group (what the set-group-id folder gives everything made in
+// it); its group's rights are within the database's group's (the same group) or everyone's; its
+// rights for everyone within the database's.
+std::string SideFileMisfit(const struct stat& side, const struct stat& db) {
+  const bool sameGroup = side.st_gid == db.st_gid;
+  const mode_t dbGroup = (db.st_mode >> 3) & 06, dbOthers = db.st_mode & 06;
+  const bool ownerHas = side.st_uid == db.st_uid || side.st_uid == 0;
+  const auto ownerMay = [&](mode_t right) {
+    return ownerHas || (sameGroup && (dbGroup & right)) || (dbOthers & right);
+  };
+  const mode_t beyond = (((side.st_mode >> 3) & 06) & ~((sameGroup ? dbGroup : 0) | dbOthers)) |
+                        ((side.st_mode & 06) & ~dbOthers);
+  const bool read = !ownerMay(04) || (beyond & 04), write = !ownerMay(02) || (beyond & 02);
+  return read && write ? "read or write" : read ? "read" : write ? "write" : "";
 }
 
 // The door's refusal of a side file, with what stands at the name when the system only said
@@ -93,25 +131,78 @@ std::string SideFileRefusal(const std::string& path, int error) {
 // database", naming nothing. Refused again instead, so the failure names the file.
 thread_local std::string refusedSideFile;
 
-// A journal, WAL or shared-memory file SQLite opens: this account's (made new by it, or before),
-// or, in a folder others may write, one another account may hold there (HeldByRight), as every
-// operator's program makes them in the common folder. The door has already refused a file with
-// other names in such a folder. -1 with the descriptor closed and the refusal set when it may
-// not be used.
-int CheckedSideFile(int fd, const std::string& path) {
+// "this account (user id N)" or "another account (name, user id N)", for the refusals.
+std::string AccountText(uid_t uid) {
+  if (uid == ::geteuid()) return "this account (user id " + std::to_string(uid) + ")";
+  passwd entry {};
+  passwd* found = nullptr;
+  std::vector<char> buffer(4096);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return "another account (" + std::string(found->pw_name) + ", user id " + std::to_string(uid) + ")";
+  return "another account (user id " + std::to_string(uid) + ")";
+}
+
+// A journal, WAL or shared-memory file SQLite opens for the database `database`, in a folder
+// others may write, that this call did not make: used only when it fits the database
+// (SideFileMisfit), judged by the file this process opened at the database's name. SQLite gives
+// a file it makes the database's rights itself. -1 with the descriptor closed and the refusal set
+// when it may not be used.
+int CheckedSideFile(int fd, const std::string& path, const std::string& database) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_uid == ::geteuid()) return fd;
+  if (::fstat(fd, &st) != 0) return fd;
   std::unique_ptr<TFolderDoor> door;
   try {
     door = std::make_unique<TFolderDoor>(ExtractFilePath(path), TFolderDoor::Use::Names);
   } catch (const EFOpenError&) {
   }
-  if (!door || !door->OthersMayWrite() || HeldByRight(st, door->Fd())) return fd;
+  if (!door || !door->OthersMayWrite()) return fd;
+  struct stat db {};
+  std::string why;
+  if (!door->Stat(ExtractFileName(database), db) || !S_ISREG(db.st_mode) || !OpenedAsDatabase(database, db)) {
+    why = "the database's name \"" + database +
+          "\" no longer leads to the file this program opened, so nothing tells who may have it; it was not used. "
+          "Open the database again.";
+  } else {
+    const std::string misfit = SideFileMisfit(st, db);
+    if (misfit.empty()) return fd;
+    // Who may remove it: in a sticky folder its owner (and the folder's, and root); elsewhere
+    // every account that may write the folder.
+    struct stat folder {};
+    const bool sticky = ::fstat(door->Fd(), &folder) == 0 && (folder.st_mode & S_ISVTX);
+    why = "it is a file of " + AccountText(st.st_uid) + " that accounts which may not " + misfit +
+          " the database \"" + database + "\" may " + (misfit == "read or write" ? std::string("read and write") : misfit) +
+          "; it was not used. Remove it when no program has the database open (" +
+          (sticky ? "its owner or root can" : "any account that may write the folder can") +
+          "), then open the database again.";
+  }
   ::close(fd);
-  refusal = "Cannot open \"" + path + "\": it is a file of another account (user id " + std::to_string(st.st_uid) +
-            ") made outside the folder and put here; it was not used.";
+  refusal = "Cannot open \"" + path + "\": " + why;
   errno = EACCES;
   return -1;
+}
+
+// Opens a side file as SQLite asks (`flags` without O_NOFOLLOW and O_CLOEXEC); `created` tells
+// whether this call made it: a file that is there already is judged, one made now is not (it
+// gets the database's rights from SQLite).
+int OpenSideFile(const char* path, int flags, int mode, bool& created) {
+  created = false;
+  if (!(flags & O_CREAT) || (flags & O_EXCL)) {
+    const int fd = TFolderDoor::OpenPath(path, flags, static_cast<unsigned>(mode));
+    created = fd >= 0 && (flags & O_EXCL);
+    return fd;
+  }
+  // Made new, or opened as it stands; a file removed between the two is made again.
+  for (int round = 0; round < 8; ++round) {
+    int fd = TFolderDoor::OpenPath(path, flags | O_EXCL, static_cast<unsigned>(mode));
+    if (fd >= 0) {
+      created = true;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = TFolderDoor::OpenPath(path, flags & ~O_CREAT, static_cast<unsigned>(mode));
+    if (fd >= 0 || errno != ENOENT) return fd;
+  }
+  return TFolderDoor::OpenPath(path, flags, static_cast<unsigned>(mode));
 }
 
 // The default VFS's open(2). Only what the rules allow is opened, by the door's descriptor walk;
@@ -125,14 +216,18 @@ int CheckedSideFile(int fd, const std::string& path) {
 // descriptors when they are closed, and /dev/urandom, its source of random names.
 int DoorOpen(const char* path, int flags, int mode) {
   if (std::strcmp(path, "/dev/null") == 0 || std::strcmp(path, "/dev/urandom") == 0) return ::open(path, flags, mode);
-  const bool side = OwnSideFile(path);
+  const std::string database = DatabaseOfSideFile(path);
+  const bool side = !database.empty();
   const bool again = path == std::exchange(refusedSideFile, std::string());
   if (again && (flags & O_ACCMODE) == O_RDONLY) {
     errno = EACCES;
     return -1;
   }
-  const int fd = TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
-  if (fd >= 0) return side ? CheckedSideFile(fd, path) : fd;
+  bool created = false;
+  const int fd = side ? OpenSideFile(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), mode, created)
+                      : TFolderDoor::OpenPath(path, flags & ~(O_NOFOLLOW | O_CLOEXEC), static_cast<unsigned>(mode));
+  if (fd >= 0 && !side) RememberOpenedDatabase(path, fd);
+  if (fd >= 0) return side && !created ? CheckedSideFile(fd, path, database) : fd;
   const int error = errno;
   if (error == EISDIR && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT) && FolderOfOwnDatabase(path)) {
     const int folder = TFolderDoor::OpenFolder(path);

@@ -5,8 +5,11 @@
 //  - only regular files are opened, a FIFO or device never blocks (refused at once); in a
 //    folder others may write, a file with another name (a hard link) only when every account
 //    that may write the folder may change it anyway (TFolderDoor::OneNameHere), and a journal,
-//    WAL or shared-memory file of another account only when it was made in that folder (of the
-//    set-group-id folder's group); one this account may not write is refused, not read alone;
+//    WAL or shared-memory file found there (not made by this open) only when every account that
+//    may write it may write its database and every account that may read it may read the
+//    database (the same owner, or a file of the database's group where that group may write the
+//    database, with no rights beyond the database's); one this account may not write is
+//    refused, not read alone;
 //  - a link is followed only under the door's rule for links (none in a folder others may write
 //    without the sticky bit); the database's own name is resolved under the same rules, so the
 //    journal lies beside the file the name reaches (as SQLite's own resolution would);

@@ -1,6 +1,7 @@
 #include "DataModule.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,6 +198,35 @@ TEST_F(DataModuleTest, CompactionRemovesOnlyARegularFileAtTheLeftoversName) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
+// The leftover is removed from the data folder held open, never by its path: with the data folder
+// reached through another account's link in a shared folder, a file at the leftover's name in the
+// folder the link leads to (one of this account's) is left, and so is the database there.
+TEST_F(DataModuleTest, CompactionRemovesTheLeftoverOnlyThroughTheFolderDoor) {
+  otheraccount::Account other;
+  std::string why;
+  if (!otheraccount::Available(other, why)) GTEST_SKIP() << why;
+  CreateDatabaseFile(file);
+  auto m = Start();
+  const fs::path real = root / "real", shared = root / "shared";
+  fs::create_directories(real);
+  const std::string database = (real / "Sarnix.MDB").string(), own = (real / "TEMPSarnix.MDB").string();
+  CreateDatabaseFile(database);
+  std::ofstream(own) << "this account's own file of that name";
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string databaseBefore = bytes(database);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_TRUE(otheraccount::MakeSharedFolder(shared.string()));
+  const std::string link = (shared / "VTQ").string(), target = real.string();
+  ASSERT_EQ(0, otheraccount::Run(other, [&] { return ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1; }));
+  m->CompactDatabase(link + "/", kDatabaseFileName);
+  EXPECT_EQ(bytes(own), "this account's own file of that name");
+  EXPECT_EQ(bytes(database), databaseBefore);
+}
+
 TEST_F(DataModuleTest, AFailedCompactionIsReportedAndLeavesTheFile) {
   CreateDatabaseFile(file);
   auto m = Start();
@@ -235,6 +265,27 @@ TEST_F(DataModuleTest, ADatabaseThatCannotBeOpenedEndsStartWithAClearError) {
   }
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find(file), std::string::npos);
+}
+
+// A refusal of the database's side file says "cannot" once, then what stands where and why:
+// neither the connection nor the start says it again before the door's sentence.
+TEST_F(DataModuleTest, ARefusedSideFileIsSaidWithOneCannot) {
+  CreateDatabaseFile(file);
+  { auto m = Start(); }  // the database in WAL mode, as every start leaves it
+  for (const char* side : {"-wal", "-shm"}) {
+    SCOPED_TRACE(side);
+    const std::string name = file + side;
+    ASSERT_EQ(0, ::mkfifo(name.c_str(), 0666));
+    try {
+      Start();
+      ADD_FAILURE() << "started with a FIFO at " << name;
+    } catch (const EDatabaseError& e) {
+      const std::string said = e.what();
+      EXPECT_EQ(said, "The test database cannot be opened: \"" + name +
+                          "\": it is a FIFO, not a regular file; it was not opened.");
+    }
+    ASSERT_EQ(0, ::unlink(name.c_str()));
+  }
 }
 
 TEST_F(DataModuleTest, UpgradeAddsTheSampleColumnsAndFillsThem) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,6 +279,24 @@ TEST_F(SchemaTest, SetupSaysWhatIsWrongWithAnExistingDatabase) {
       EXPECT_FALSE(fs::exists(db + "-wal"));
     }
   }
+  ResetProgramState();
+}
+
+// A "Blank_Raw_Data.RAW" that is no raw-data file (a few bytes of text) is not "found": the
+// set-up says what it is and how to get out, and leaves it as it is.
+TEST_F(SchemaTest, SetupSaysWhenTheBlankRawDataFileIsNone) {
+  ResetProgramState();
+  TSetupFolders f{(root / "cfg").string(), (root / "shared").string(), (root / "prog").string()};
+  const std::string raw = (root / "shared" / kBlankRawDataFileName).string();
+  fs::create_directories(root / "shared");
+  std::ofstream(raw) << "8 bytes.";
+  const auto lines = SetupInstallation(f);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      std::string(kNotUsable) + raw + ": it is not a raw-data file; move it away and run again"),
+            lines.end())
+      << Joined(lines);
+  std::ifstream in(raw, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "8 bytes.");
   ResetProgramState();
 }
 

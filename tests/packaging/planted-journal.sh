@@ -84,6 +84,9 @@ console_run >"$root/run-fifo.log" 2>&1 || status=$?
 ! timed_out "$status" || fail "the console waits on the FIFO"
 [ "$status" -ne 0 ] || fail "the console stored a test with a FIFO at the journal's name"
 grep -q "$journal.*FIFO" "$root/run-fifo.log" || { cat "$root/run-fifo.log"; fail "the console does not name the FIFO"; }
+# Said once: "cannot" comes once before the reason, not again from each layer on the way.
+[ "$(grep "$journal.*FIFO" "$root/run-fifo.log" | head -n 1 | grep -oi 'cannot' | wc -l)" -eq 1 ] ||
+  { cat "$root/run-fifo.log"; fail "the console says \"cannot\" more than once"; }
 status=0
 analysis >"$root/analysis-fifo.log" 2>&1 || status=$?
 ! timed_out "$status" || fail "the analysis waits on the FIFO"

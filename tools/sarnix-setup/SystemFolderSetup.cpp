@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,10 +39,6 @@ std::string ModeText(mode_t mode) {
   return text;
 }
 
-// Folders deeper than this below the common folder are left as they are: the walk holds a
-// descriptor per level.
-constexpr int kMaxDepth = 32;
-
 // Gives the item open as `fd` (`st` its status, `path` its name for the lines) the group and
 // the group's rights. Only the descriptor is changed, never a path: whatever is put in the
 // item's place meanwhile, the change lands on the item that was opened.
@@ -69,13 +67,96 @@ void ShareOpenItem(int fd, const struct stat& st, const std::string& path, std::
     lines.push_back(std::string(kNotUsable) + path + ": cannot make it group-writable (" + std::strerror(errno) + ")");
 }
 
-// Shares what the folder open as `dirFd` holds, by descriptors only. Each entry is opened
-// below the folder's descriptor without following a link (O_NOFOLLOW, a link is skipped); what
-// is opened is checked by its descriptor to be a plain file or a folder; a file with more than
-// one name (a hard link to something elsewhere) is left alone; a folder is entered through the
-// descriptor that was opened, never by its name again.
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(end[i])))
+      return false;
+  return true;
+}
+
+// Up to `count` bytes from the start of the file open as `fd`.
+std::string Head(int fd, std::size_t count) {
+  std::string bytes(count, '\0');
+  const ssize_t n = ::pread(fd, bytes.data(), count, 0);
+  bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return bytes;
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name the program gives a database or a raw-data file (both SQLite files).
+bool DatabaseName(const std::string& name) {
+  for (const char* extension : {".MDB", ".RAW", ".ADTG"})
+    if (EndsWithNoCase(name, extension) && name.size() > std::strlen(extension)) return true;
+  return false;
+}
+
+// Whether the regular file open as `fd` (`st`, `name`) is one the lab's programs use in their
+// folders: a database or raw-data file (empty, or an SQLite file), a journal, WAL or
+// shared-memory file of one (by its name and its first bytes), or a mark of an unsaved run (its
+// name and its five lines). Anything else at such a name, an operator's note renamed there say,
+// is not: its content decides, not the name alone.
+bool LabFile(int fd, const struct stat& st, const std::string& name) {
+  static const std::string sqlite("SQLite format 3\0", 16);
+  if (DatabaseName(name)) return st.st_size == 0 || Head(fd, sqlite.size()) == sqlite;
+  const auto sideOf = [&](const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return name.size() > n && name.compare(name.size() - n, n, suffix) == 0 && DatabaseName(name.substr(0, name.size() - n));
+  };
+  if (sideOf("-wal")) {
+    const std::string head = Head(fd, 4);
+    return st.st_size == 0 || head == std::string("\x37\x7f\x06\x82", 4) || head == std::string("\x37\x7f\x06\x83", 4);
+  }
+  if (sideOf("-journal")) {
+    const std::string head = Head(fd, 8);
+    return st.st_size == 0 || head == std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) || head == std::string(8, '\0');
+  }
+  if (sideOf("-shm")) {
+    // Whole 32 KiB pieces of the WAL's index, whose header begins with its version (3007000,
+    // in the machine's byte order), or zeros before it is first written.
+    if (st.st_size % 32768 != 0) return false;
+    if (st.st_size == 0) return true;
+    std::uint32_t version = 0;
+    const std::string head = Head(fd, 4);
+    if (head.size() == 4) std::memcpy(&version, head.data(), 4);
+    return version == 3007000 || version == 0;
+  }
+  const std::size_t mark = name.find(".unsaved-run.");
+  if (mark != std::string::npos && DatabaseName(name.substr(0, mark))) {
+    // "<SampleID>\n<product>\n<batch>\n<sample>\n<steps>\n".
+    if (st.st_size > 4096) return false;
+    const std::string text = Head(fd, 4096);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return start == text.size() && lines.size() == 5 && AllDigits(lines.front()) && AllDigits(lines.back());
+  }
+  return false;
+}
+
+// The folders the lab's programs use: the common folder (level 0) and, below it, the folders
+// of the shared data folder's way ("VTQ", then "Sarnix Vuzi Pro"): `name` at `level`.
+bool ProgramFolder(const std::string& name, int level) {
+  std::vector<std::string> way;
+  for (const fs::path& part : fs::path(kProgramSubFolder))
+    if (!part.empty() && part != ".") way.push_back(part.string());
+  return level >= 1 && static_cast<std::size_t>(level) <= way.size() && way[static_cast<std::size_t>(level) - 1] == name;
+}
+
+// Shares what the lab's programs use in the folder open as `dirFd` (the program's folder at
+// `level`), by descriptors only. Each entry is opened below the folder's descriptor without
+// following a link (O_NOFOLLOW, a link is skipped); what is opened is checked by its descriptor
+// to be a plain file or a folder; a file with more than one name (a hard link to something
+// elsewhere) is left alone; a folder is entered through the descriptor that was opened, never by
+// its name again. The program's own folders and the files LabFile accepts are shared; any other
+// file or folder is left as its owner made it (a folder is not entered) and named.
 void ShareBelow(int dirFd, const std::string& path, std::optional<gid_t> group, std::vector<std::string>& lines,
-                int depth) {
+                int level) {
   std::vector<std::string> names;
   if (!TFolderDoor::ListFolder(dirFd, names)) return;
   for (const std::string& name : names) {
@@ -93,14 +174,15 @@ void ShareBelow(int dirFd, const std::string& path, std::optional<gid_t> group, 
       ::close(fd);
       continue;
     }
-    ShareOpenItem(fd, st, itemPath, group, lines);
-    if (S_ISDIR(st.st_mode)) {
-      if (depth < kMaxDepth)
-        ShareBelow(fd, itemPath, group, lines, depth + 1);
-      else
-        lines.push_back("left alone: what lies below " + itemPath + " (deeper than " + std::to_string(kMaxDepth) +
-                        " folders)");
+    if (S_ISDIR(st.st_mode) ? !ProgramFolder(name, level + 1) : !LabFile(fd, st, name)) {
+      lines.push_back(std::string(kLeftAsMade) + itemPath +
+                      (S_ISDIR(st.st_mode) ? " (a folder the lab's programs do not use; not entered)"
+                                           : " (not a file the lab's programs use)"));
+      ::close(fd);
+      continue;
     }
+    ShareOpenItem(fd, st, itemPath, group, lines);
+    if (S_ISDIR(st.st_mode)) ShareBelow(fd, itemPath, group, lines, level + 1);
     ::close(fd);
   }
 }
@@ -136,7 +218,7 @@ std::vector<std::string> PrepareSystemCommonFolder(const std::string& folder) {
     return lines;
   }
   ShareOpenItem(fd, st, folder, group, lines);
-  ShareBelow(fd, folder, group, lines, 1);
+  ShareBelow(fd, folder, group, lines, 0);
   ::close(fd);
   return lines;
 }

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     }
     if (system)  // what the new database and raw-data file need of the group
       for (const std::string& line : PrepareSystemCommonFolder(SystemCommonDataFolder()))
-        if (!line.starts_with("found: ")) std::cout << line << '\n';
+        if (!line.starts_with("found: ") && !line.starts_with(kLeftAsMade) && !line.starts_with("left alone: "))
+          std::cout << line << '\n';  // what was left is said once, above
     const AdminKeyOutcome outcome = SetupAdminKey(admin);
     for (const std::string& line : outcome.lines) std::cout << line << '\n';
     if (outcome.failed) status = 1;

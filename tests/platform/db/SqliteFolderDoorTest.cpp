@@ -108,6 +108,8 @@ TEST_F(SqliteFolderDoorTest, APlantedHotJournalDeletesNothingItNames) {
   const std::string secret = mine_ + "etc/shadow";
   std::ofstream(secret) << "root:*:20000:0:99999:7:::";
   ASSERT_EQ(0, ::chmod(secret.c_str(), 0600));
+  // The lab's database, which every operator may write, so that an operator's journal is used.
+  ASSERT_EQ(0, ::chmod(database_.c_str(), 0664));
   for (const std::string& named : {precious, secret}) {
     const std::string before = FileBytes(named);
     const std::string journal = database_ + "-journal";
@@ -469,12 +471,14 @@ TEST_F(SqliteFolderDoorTest, ASecondNameOfTheLabsOwnDatabaseStopsNoProgram) {
       << "told once: " << notices;
 }
 
-// A WAL or shared-memory file of another account is used only where that account may hold one:
-// in the shared folder, one of the folder's group, which everything made there gets. The same
-// file of another group, open to everyone (rw-rw-rw-), was made elsewhere and moved here: it is
-// refused and named, and the one who planted it finds it as it was.
+// A WAL or shared-memory file of another account beside the lab's database (rw-rw-r--) is used
+// only where that account may hold one: in the shared folder, one of the folder's group, which
+// everything made there gets. The same file of another group was made elsewhere and moved here:
+// that group's members may write it but not the database, so it is refused and named, and the
+// one who planted it finds it as it was.
 TEST_F(SqliteFolderDoorTest, ASideFileOfAnotherAccountIsUsedOnlyWhenOfTheFoldersGroup) {
   if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+  ASSERT_EQ(0, ::chmod(database_.c_str(), 0664));
   const auto store = [this] {
     TDbConnection c(database_);
     c.Open();
@@ -495,7 +499,7 @@ TEST_F(SqliteFolderDoorTest, ASideFileOfAnotherAccountIsUsedOnlyWhenOfTheFolders
     SCOPED_TRACE(name + (c.used ? " of the folder's group" : " of another group"));
     std::ofstream(name) << "";
     ASSERT_EQ(0, ::chown(name.c_str(), other_.uid, c.group));
-    ASSERT_EQ(0, ::chmod(name.c_str(), 0666));
+    ASSERT_EQ(0, ::chmod(name.c_str(), 0664));
     try {
       store();
       EXPECT_TRUE(c.used) << "used";
@@ -513,6 +517,103 @@ TEST_F(SqliteFolderDoorTest, ASideFileOfAnotherAccountIsUsedOnlyWhenOfTheFolders
     fs::remove(name, ec);
   }
   EXPECT_EQ(1, CountRows(database_, "SELECT count(DISTINCT SampleID) FROM \"Stress Data\""));
+}
+
+// The bytes of a WAL that, beside a copy of `database`, gives every sample the product "FORGED"
+// (built from a copy elsewhere, as an operator who may read the database can).
+std::string ForgedWal(const std::string& database, const std::string& scratch) {
+  const std::string copy = scratch + "copy.MDB";
+  fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
+  TDbConnection c(copy);
+  c.Open();
+  c.ExecuteRaw("PRAGMA wal_autocheckpoint = 0; UPDATE \"Sample Information\" SET ProductName = 'FORGED'");
+  return FileBytes(copy + "-wal");
+}
+
+// What the other account made with `bytes`, rw-rw---- and of the shared folder's group, at `name`.
+bool PlantedByOperator(const otheraccount::Account& other, const std::string& name, const std::string& bytes) {
+  return otheraccount::Run(other, [&] {
+           const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0660);
+           if (fd < 0) return 1;
+           const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+           return ::fchown(fd, static_cast<uid_t>(-1), otheraccount::kSharedGroup) == 0 && ::fchmod(fd, 0660) == 0 &&
+                          ::close(fd) == 0 && written
+                      ? 0
+                      : 1;
+         }) == 0;
+}
+
+// The sides an operator plants, with what it puts there: a WAL that rewrites every product, an
+// empty shared-memory file, a hot journal (played back and deleted when it is used).
+struct Planted {
+  const char* side;
+  std::string bytes;
+};
+
+// Root's archive, which the lab's group may read but not write (rw-r--r--), in the shared folder:
+// an operator's WAL, shared memory or hot journal beside it (rw-rw---- of the group) would have
+// root read the operator's rows and, on closing, write them into its file. Each is refused and
+// named; root's file and the planted one keep every byte, and root reads its own rows once the
+// planted file is gone.
+TEST_F(SqliteFolderDoorTest, ASideFileBesideADatabaseTheGroupMayOnlyReadIsRefused) {
+  if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+  ASSERT_EQ(0, ::chmod(database_.c_str(), 0644));
+  const Planted planted[] = {{"-wal", ForgedWal(database_, mine_)}, {"-shm", ""}, {"-journal", HotJournalNaming("")}};
+  ASSERT_GT(planted[0].bytes.size(), 32u);
+  for (const Planted& p : planted) {
+    const std::string name = database_ + p.side, archive = FileBytes(database_);
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(PlantedByOperator(other_, name, p.bytes));
+    try {
+      TDbConnection c(database_);
+      c.Open();
+      TSqlStatement product(c.Handle(), "SELECT ProductName FROM \"Sample Information\" WHERE SampleID = 1");
+      product.Step();
+      ADD_FAILURE() << "opened, product " << product.Column(0).AsString();
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string::npos, e.Message().find("\"" + name + "\": it is a file of another account")) << e.Message();
+      EXPECT_NE(std::string::npos, e.Message().find("may not write the database \"" + database_ + "\"")) << e.Message();
+      EXPECT_NE(std::string::npos, e.Message().find("Remove it when no program has the database open")) << e.Message();
+    }
+    EXPECT_EQ(archive, FileBytes(database_));
+    EXPECT_EQ(p.bytes, FileBytes(name));
+    std::error_code ec;
+    fs::remove(name, ec);
+    EXPECT_EQ(0, CountRows(database_, "SELECT count(*) FROM \"Sample Information\" WHERE ProductName = 'FORGED'"));
+  }
+}
+
+// Root's database that only its owner may read (rw-------) in the shared folder: an operator's own
+// file of the group (rw-rw----), given the name of its WAL, shared memory or hot journal while
+// the operator keeps another name of it, would receive root's pages. Each is refused and named,
+// and the operator's other name holds what the operator put there, nothing more.
+TEST_F(SqliteFolderDoorTest, ASideFileBesideAnOwnerOnlyDatabaseReceivesNothing) {
+  if (!otheraccount::Available(other_, why_)) GTEST_SKIP() << why_;
+  ASSERT_EQ(0, ::chmod(database_.c_str(), 0600));
+  const std::string own = dir_.File("operator") + "/";
+  ASSERT_EQ(0, ::mkdir(own.c_str(), 0700));
+  ASSERT_EQ(0, ::chown(own.c_str(), other_.uid, other_.gid));
+  TFolderDoor::SetNoticeSink(nullptr);
+  const Planted planted[] = {{"-wal", ""}, {"-shm", ""}, {"-journal", HotJournalNaming("")}};
+  for (const Planted& p : planted) {
+    const std::string name = database_ + p.side, kept = own + "kept" + p.side;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(PlantedByOperator(other_, kept, p.bytes));
+    ASSERT_EQ(0, otheraccount::Run(other_, [&] { return ::link(kept.c_str(), name.c_str()) == 0 ? 0 : 1; }));
+    try {
+      TDbConnection c(database_);
+      c.Open();
+      c.ExecuteRaw("UPDATE \"Sample Information\" SET BatchNumber = 'B9' WHERE SampleID = 1");
+      ADD_FAILURE() << "written with the operator's file at " << name;
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string::npos, e.Message().find("\"" + name + "\": it is a file of another account")) << e.Message();
+      EXPECT_NE(std::string::npos, e.Message().find("may not read or write the database \"" + database_ + "\"")) << e.Message();
+    }
+    EXPECT_EQ(p.bytes, FileBytes(kept));
+    std::error_code ec;
+    fs::remove(name, ec);
+  }
+  EXPECT_EQ(0, CountRows(database_, "SELECT count(*) FROM \"Sample Information\" WHERE BatchNumber = 'B9'"));
 }
 
 }  // namespace

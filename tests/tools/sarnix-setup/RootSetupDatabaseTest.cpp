@@ -26,6 +26,7 @@
 #include "DataModuleSetup.h"
 #include "HardLinkProtectionOff.h"
 #include "OtherAccount.h"
+#include "Schema.h"
 #include "SystemFolderSetup.h"
 
 namespace {
@@ -333,6 +334,97 @@ TEST_F(RootSetupDatabaseTest, TheCommonFolderThroughRootsOwnLinkWorks) {
     EXPECT_NE(0u, line.rfind("not usable: ", 0)) << line;
   EXPECT_TRUE(fs::is_regular_file(common_ + "/data/Sarnix.MDB"));
   EXPECT_TRUE(fs::is_regular_file(common_ + "/data/Blank_Raw_Data.RAW"));
+}
+
+// Root's set-up makes a new database under a temporary name and renames it in. Three checks keep
+// an operator's swap from making root call the operator's file its new database, and each is
+// tried alone, at the moment only it can see: a file of the operator's swapped in at the
+// temporary name after root wrote it, something put at the database's name just before the
+// rename (said as what it is, with the way out), and a file swapped in at the database's name
+// right after the rename.
+TEST_F(RootSetupDatabaseTest, EachCheckAgainstASwapHoldsAlone) {
+  ASSERT_TRUE(HasLine(SetupInstallation(folders_), "created: ", database_));
+  const std::string folder = folders_.SharedFolder, database = database_;
+  constexpr char kOperators[] = "the operator's bytes, not a database";
+  // Makes the operator's file at `at` (by a rename from a name of its own, as a swap does).
+  const auto swapIn = [&](const std::string& at) {
+    const std::string own = folder + "operators-file";
+    return otheraccount::Run(other_, [&] {
+             const int fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0664);
+             const bool ok = fd >= 0 && ::write(fd, kOperators, sizeof kOperators) == sizeof kOperators &&
+                             ::close(fd) == 0 && ::rename(own.c_str(), at.c_str()) == 0;
+             return ok ? 0 : 1;
+           }) == 0;
+  };
+  struct Case {
+    const char* what;
+    const char* step;
+    std::function<bool(const std::string& temp)> act;
+    const char* said;
+    std::function<void()> after;
+  };
+  const std::vector<Case> cases = {
+      {"a file swapped in at the temporary name after it was written", "written", swapIn,
+       "another file was put in place of", [&] {
+         struct stat st {};
+         EXPECT_NE(0, ::lstat(database.c_str(), &st)) << "something was put at the database's name";
+       }},
+      {"a FIFO put at the database's name before the rename", "written",
+       [&](const std::string&) {
+         return otheraccount::Run(other_, [&] { return ::mkfifo(database.c_str(), 0664) == 0 ? 0 : 1; }) == 0;
+       },
+       "\": it is a FIFO, not a file (put there while the database was made); move it away and run again.",
+       [&] { EXPECT_TRUE(fs::is_fifo(database)); }},
+      {"a link put at the database's name before the rename", "written",
+       [&](const std::string&) {
+         const std::string shadow = shadow_;
+         return otheraccount::Run(other_, [&] { return ::symlink(shadow.c_str(), database.c_str()) == 0 ? 0 : 1; }) == 0;
+       },
+       "\": it is a link, not a file (put there while the database was made); move it away and run again.",
+       [&] { EXPECT_TRUE(fs::is_symlink(database)); }},
+      {"a folder put at the database's name before the rename", "written",
+       [&](const std::string&) {
+         return otheraccount::Run(other_, [&] { return ::mkdir(database.c_str(), 0775) == 0 ? 0 : 1; }) == 0;
+       },
+       "\": it is a folder, not a file (put there while the database was made); move it away and run again.",
+       [&] { EXPECT_TRUE(fs::is_directory(database)); }},
+      {"a file put at the database's name before the rename", "written",
+       [&](const std::string&) { return swapIn(database); }, "\" exists already",
+       [&] { EXPECT_EQ(std::string(kOperators, sizeof kOperators), Bytes(database)); }},
+      {"a file swapped in at the database's name right after the rename", "renamed",
+       [&](const std::string&) { return swapIn(database); }, "is not the new database",
+       [&] { EXPECT_EQ(std::string(kOperators, sizeof kOperators), Bytes(database)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(database_, ec);
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().find(".new-") != std::string::npos) fs::remove(e.path());
+    bool acted = false;
+    const TNewDatabaseFileHook previous = SetNewDatabaseFileHook([&](const std::string& step, const std::string& temp) {
+      if (step == c.step && temp.rfind(folder, 0) == 0 && !acted) acted = c.act(temp);
+    });
+    std::string said;
+    try {
+      const std::vector<std::string> lines = SetupInstallation(folders_);
+      said = "went on: " + testing::PrintToString(lines);
+    } catch (const std::exception& e) {
+      said = e.what();
+    }
+    SetNewDatabaseFileHook(previous);
+    ASSERT_TRUE(acted);
+    EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+    EXPECT_NE(std::string::npos, said.find("\"" + database_ + "\"")) << said;
+    c.after();
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".new-") == std::string::npos) continue;
+      struct stat st {};
+      ASSERT_EQ(0, ::lstat(e.path().c_str(), &st));
+      EXPECT_NE(0u, st.st_uid) << "root left its temporary file " << name;
+    }
+  }
 }
 
 }  // namespace

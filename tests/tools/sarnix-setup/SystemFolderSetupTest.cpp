@@ -91,6 +91,7 @@ TEST_F(SystemFolderSetupTest, RootNeverChangesWhatAnOperatorsLinksLeadTo) {
                               MakeFile(common + "/mine/Limestone_L-7_2.RAW", 0600);
               return ok ? 0 : 1;
             }));
+  const Mode mine = ModeOf(common_ + "/mine"), mineRaw = ModeOf(common_ + "/mine/Limestone_L-7_2.RAW");
   // On a machine that lets anyone link any file (protected_hardlinks off), a hard link.
   ASSERT_EQ(0, ::link((root_ + "/etc/hard").c_str(), (common_ + "/hard").c_str()));
 
@@ -116,9 +117,10 @@ TEST_F(SystemFolderSetupTest, RootNeverChangesWhatAnOperatorsLinksLeadTo) {
   EXPECT_EQ(ModeOf(gshadow), (Mode{0600, 0}));
   EXPECT_EQ(ModeOf(root_ + "/etc/hard"), (Mode{0600, 0}));
   EXPECT_EQ(ModeOf(privateFolder), (Mode{0700, 0}));
-  // What the operator made in the folder itself is shared all the same.
-  EXPECT_EQ(ModeOf(common_ + "/mine"), (Mode{02775, SharedGroup()}));
-  EXPECT_EQ(ModeOf(common_ + "/mine/Limestone_L-7_2.RAW"), (Mode{0660, SharedGroup()}));
+  // A folder of the operator's that the lab's programs do not use is left as it was made, with
+  // what is in it.
+  EXPECT_EQ(ModeOf(common_ + "/mine"), mine);
+  EXPECT_EQ(ModeOf(common_ + "/mine/Limestone_L-7_2.RAW"), mineRaw);
   const std::vector<std::string> lines = PrepareSystemCommonFolder(common_);
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "left alone: " + common_ + "/hard (it has other names elsewhere: a hard link)"),
@@ -152,8 +154,9 @@ TEST_F(SystemFolderSetupTest, LinksAnOperatorPutOnTheWayAreNamed) {
 
 // An operator's program that runs as its owner or group: shared by root's walk (given the
 // group, made group-writable), it would let every member rewrite what runs as that account and
-// let anyone who runs it act as the group. What is shared loses its set-id bits; a folder keeps
-// the set-group-id bit that gives what is made in it the folder's group.
+// let anyone who runs it act as the group. Such a program is no file of the lab's programs and
+// is left as it was made; what is shared (a raw-data file) loses its set-id bits, and a folder
+// keeps the set-group-id bit that gives what is made in it the folder's group.
 TEST_F(SystemFolderSetupTest, SharedFilesLoseTheirSetIdBits) {
   const std::string common = common_;
   ASSERT_EQ(0, otheraccount::Run(other_, [&] {
@@ -168,12 +171,83 @@ TEST_F(SystemFolderSetupTest, SharedFilesLoseTheirSetIdBits) {
   ASSERT_EQ(ModeOf(common_ + "/group-tool").mode, 02750u);
   ASSERT_EQ(ModeOf(common_ + "/mine").mode, 06755u);
 
+  const Mode tool = ModeOf(common_ + "/tool"), groupTool = ModeOf(common_ + "/group-tool"),
+             mine = ModeOf(common_ + "/mine");
+
   PrepareSystemCommonFolder(common_);
-  EXPECT_EQ(ModeOf(common_ + "/tool"), (Mode{0775, SharedGroup()}));
-  EXPECT_EQ(ModeOf(common_ + "/group-tool"), (Mode{0770, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_ + "/tool"), tool);
+  EXPECT_EQ(ModeOf(common_ + "/group-tool"), groupTool);
   EXPECT_EQ(ModeOf(common_ + "/Limestone_L-7_2.RAW"), (Mode{0664, SharedGroup()}));
-  EXPECT_EQ(ModeOf(common_ + "/mine"), (Mode{02775, SharedGroup()}));
+  EXPECT_EQ(ModeOf(common_ + "/mine"), mine);
   EXPECT_EQ(ModeOf(common_), (Mode{02775, SharedGroup()}));
+}
+
+// Root's walk opens to the lab only what the lab's programs use: the folders of the shared data
+// folder, and there the databases, their side files, raw-data files and marks (each judged by its
+// content as well as its name). An operator's private note, another's note renamed to a raw-data
+// name, a private folder and what is in it are left as their owners made them, and each is named
+// in root's output.
+TEST_F(SystemFolderSetupTest, OnlyWhatTheLabsProgramsUseIsShared) {
+  // The shared data folder as an operator's first start made it (rwxr-xr-x).
+  const std::string vtq = common_ + "/VTQ", data = vtq + "/Sarnix Vuzi Pro";
+  const std::string sqlite("SQLite format 3\0 and pages", 26);
+  struct Item {
+    const char* name;
+    unsigned made;
+    std::string bytes;
+    unsigned shared;  // 0: left as made
+  };
+  const Item items[] = {
+      {"Sarnix.MDB", 0644, sqlite, 0664},
+      {"Sarnix.MDB-wal", 0644, std::string("\x37\x7f\x06\x82 frames", 10), 0664},
+      {"Sarnix.MDB-journal", 0640, std::string(8, '\0') + "pages", 0660},
+      {"Sarnix.MDB.unsaved-run.7-0123abcd", 0640, "7\nFlour\nB1\n1\n12\n", 0660},
+      {"Limestone_L-7_2.RAW", 0600, sqlite, 0660},
+      {"note.txt", 0600, "the operator's own words", 0},
+      {"renamed.RAW", 0600, "another operator's note, renamed", 0},
+      {"Sarnix.MDB-shm", 0600, "not the index of a WAL", 0},
+      {"private", 0700, "", 0},
+  };
+  ASSERT_EQ(0, otheraccount::Run(other_, [&] {
+              if (::mkdir(vtq.c_str(), 0755) != 0 || ::mkdir(data.c_str(), 0755) != 0) return 1;
+              for (const Item& item : items) {
+                const std::string path = data + "/" + item.name;
+                if (std::string(item.name) == "private") {
+                  if (::mkdir(path.c_str(), item.made) != 0 || !MakeFile(path + "/inside.MDB", 0600)) return 1;
+                  continue;
+                }
+                if (!MakeFile(path, item.made)) return 1;
+                const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                const bool written = fd >= 0 && ::write(fd, item.bytes.data(), item.bytes.size()) ==
+                                                    static_cast<ssize_t>(item.bytes.size());
+                if (fd >= 0) ::close(fd);
+                if (!written) return 1;
+              }
+              return 0;
+            }));
+  std::vector<Mode> before;
+  for (const Item& item : items) before.push_back(ModeOf(data + "/" + item.name));
+  const Mode inside = ModeOf(data + "/private/inside.MDB");
+
+  const std::vector<std::string> lines = PrepareSystemCommonFolder(common_);
+  std::string said;
+  for (const std::string& line : lines) said += line + "\n";
+  EXPECT_EQ(ModeOf(vtq), (Mode{02775, SharedGroup()}));
+  EXPECT_EQ(ModeOf(data), (Mode{02775, SharedGroup()}));
+  for (std::size_t i = 0; i < std::size(items); ++i) {
+    const Item& item = items[i];
+    const std::string path = data + "/" + item.name;
+    SCOPED_TRACE(path);
+    const bool named = said.find(std::string(kLeftAsMade) + path + " (") != std::string::npos;
+    if (item.shared) {
+      EXPECT_EQ(ModeOf(path), (Mode{item.shared, SharedGroup()}));
+      EXPECT_FALSE(named) << said;
+    } else {
+      EXPECT_EQ(ModeOf(path), before[i]);
+      EXPECT_TRUE(named) << said;
+    }
+  }
+  EXPECT_EQ(ModeOf(data + "/private/inside.MDB"), inside);
 }
 
 }  // namespace
