@@ -20,17 +20,41 @@ std::vector<RbItemSpec> DataSetColumn(std::vector<RbItemSpec> items, int titleTo
   items.insert(items.begin(), {Title("", "Data Set", 0, titleTop, 45), Unit("", 0, unitTop, 45, R, "#")});
   return items;
 }
+// A table's heading as two bands: the group header of the table's rows holds what stands above
+// `split` (the section's title and its rule), and a repeated header (`titles`) the column
+// titles below it, moved up by `split`: the titles print again at the top of each page the
+// table's rows continue on.
+std::vector<RbBandSpec> Heading(const char* header, const char* titles, const char* detail, int height, int split,
+                                const std::vector<RbItemSpec>& items) {
+  std::vector<RbItemSpec> above, below;
+  for (RbItemSpec item : items) {
+    if (item.top < split) {
+      above.push_back(item);
+    } else {
+      item.top -= split;
+      below.push_back(item);
+    }
+  }
+  return {{header, RbBandKind::GroupHeader, detail, nullptr, split, true, false, above},
+          {titles, RbBandKind::RepeatedHeader, detail, nullptr, height - split, false, false, below}};
+}
+
+std::vector<RbBandSpec> Join(std::initializer_list<std::vector<RbBandSpec>> parts) {
+  std::vector<RbBandSpec> all;
+  for (const std::vector<RbBandSpec>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
 }  // namespace
 
 const std::vector<RbBandSpec>& CompareReportBands() {
-  static const std::vector<RbBandSpec> bands{
+  static const std::vector<RbBandSpec> bands = Join({{
       {"TitleBand1", RbBandKind::Title, nullptr, nullptr, 52, false, false,
        {{K::Caption, "AppName", "", 0, 2, 360, 22, L, false, 14},
         {K::Caption, "CompName", "Vantorq Engineering Labs, Inc.", 360, 2, 360, 22, R, false, 14},
         {K::Caption, "RbLabel58", "COMPARISON REPORT", 0, 28, 720, 22, M, false, 14}}},
-      {"DataHeader", RbBandKind::GroupHeader, "DataDetail", nullptr, 42, true, false,
+    }, Heading("DataHeader", "DataTitles", "DataDetail", 42, 22,
        {Head("Data Sets"), Cap("#", 0, 22, 30), Cap("Product Name", 40, 22, 200), Cap("Batch Number", 250, 22, 150),
-        Cap("Sample #", 410, 22, 100), Cap("Test Type", 520, 22, 200)}},
+        Cap("Sample #", 410, 22, 100), Cap("Test Type", 520, 22, 200)}), {
       {"DataDetail", RbBandKind::SubDetail, nullptr, "Qry_CompInfo", 20, true, false,
        {Fld("datanum1", "DataNo", 0, 2, 30, L), Fld("prodname", "ProductName", 40, 2, 200, L),
         Fld("batchnum", "BatchNumber", 250, 2, 150, L), Fld("sampnum", "SampleNumber", 410, 2, 100, L),
@@ -50,7 +74,7 @@ const std::vector<RbBandSpec>& CompareReportBands() {
         Cap("lbl_min_int", "Minimum Intercept:", 380, 2, 130), Val("min_int", 510, 2, 100),
         ValUnit("s_unit2", 615, 2), Cap("lbl_max_int", "Maximum Intercept:", 380, 19, 130),
         Val("max_int", 510, 19, 100), ValUnit("s_unit3", 615, 19)}},
-      {"LociHeader", RbBandKind::GroupHeader, "LociDetail", nullptr, kBandHeaderHeight, true, false,
+    }, Heading("LociHeader", "LociTitles", "LociDetail", kBandHeaderHeight, kBandTitleTop,
        DataSetColumn({Head("Loci Data"), Title("", "Locus", 50, kBandTitleTop, 45), Unit("lbl_locusno", 50, kBandUnitTop, 45, R, "#"),
                       Pic("img_SigmaE", "SigmaE", 200, kBandTitleTop), Word("lbl_SigmaE", 100, kBandTitleTop, 100),
                       Unit("s_unit4", 100, kBandUnitTop, 100), Pic("img_Sigma1", "Sigma1", 305, kBandTitleTop),
@@ -58,20 +82,20 @@ const std::vector<RbBandSpec>& CompareReportBands() {
                       Pic("img_SigmaC", "SigmaC", 410, kBandTitleTop), Word("lbl_SigmaC", 310, kBandTitleTop, 100),
                       Unit("s_unit6", 310, kBandUnitTop, 100), Title("lbl_Density1", "Density", 415, kBandTitleTop, 100),
                       Unit("dn_unit1", 415, kBandUnitTop, 100), Pic("img_DeltaJ1", "Delta", 620, kBandTitleTop),
-                      Word("lbl_DeltaJ1", 520, kBandTitleTop, 100), Unit("deg_unit4", 520, kBandUnitTop, 100, R, "(\u00B0)")})},
+                      Word("lbl_DeltaJ1", 520, kBandTitleTop, 100), Unit("deg_unit4", 520, kBandUnitTop, 100, R, "(\u00B0)")})), {
       {"LociDetail", RbBandKind::SubDetail, nullptr, "Qry_CompLoci", 20, true, false,
        {Fld("datanum2", "DataNo", 0, 2, 45), Fld("locus", "LocusNo", 50, 2, 45), Fld("SigmaE", "DispSigmaE", 100, 2, 100),
         Fld("Sigma1", "DispSigma1", 205, 2, 100), Fld("SigmaC", "DispSigmaC", 310, 2, 100),
         Fld("density", "DispDensity", 415, 2, 100), Fld("deltaJ", "DeltaJ", 520, 2, 100)}},
-      {"CurveHeader", RbBandKind::GroupHeader, "CurveDetail", nullptr, kBandHeaderHeight, true, false,
+    }, Heading("CurveHeader", "CurveTitles", "CurveDetail", kBandHeaderHeight, kBandTitleTop,
        DataSetColumn({Head("Vuzi Function Results"), Title("", "Slope", 50, kBandTitleTop, 100),
                       Title("", "Intercept", 155, kBandTitleTop, 100), Unit("s_unit7", 155, kBandUnitTop, 100),
                       Title("lbl_flowindex", "Vuzi Index", 260, kBandTitleTop, 100),
-                      Unit("deg_unit1", 260, kBandUnitTop, 100)})},
+                      Unit("deg_unit1", 260, kBandUnitTop, 100)})), {
       {"CurveDetail", RbBandKind::SubDetail, nullptr, "Qry_CFLCurve", 20, true, false,
        {Fld("datanum3", "DataNo", 0, 2, 45), Fld("slope", "Slope", 50, 2, 100),
         Fld("FC_intercept", "DispIntercept", 155, 2, 100), Fld("zuri_index", "ZuriIndex", 260, 2, 100)}},
-      {"HopHeader", RbBandKind::GroupHeader, "HopDetail", nullptr, kHopUnitTop + 20, true, false,
+    }, Heading("HopHeader", "HopTitles", "HopDetail", kHopUnitTop + 20, 2,
        DataSetColumn({Cap("lbl_critarch", "Critical Arching Values", 50, 2, 330, M),
                       Title("lbl_archstress", "Stress", 50, kHopTitleTop, 80), Unit("s_unit8", 50, kHopUnitTop, 80),
                       Title("lbl_archdens", "Density", 135, kHopTitleTop, 80), Unit("dn_unit2", 135, kHopUnitTop, 80),
@@ -84,26 +108,26 @@ const std::vector<RbBandSpec>& CompareReportBands() {
                       Pic("img_DeltaJ3", "Delta", 625, kHopTitleTop), Word("lbl_DeltaJ3", 555, kHopTitleTop, 70),
                       Unit("deg_unit3", 555, kHopUnitTop, 70, R, "(\u00B0)"),
                       Title("lbl_ratdim", "Diameter", 630, kHopTitleTop, 90), Unit("d_unit2", 630, kHopUnitTop, 90)},
-                     kHopTitleTop, kHopUnitTop)},
+                     kHopTitleTop, kHopUnitTop)), {
       {"HopDetail", RbBandKind::SubDetail, nullptr, "Qry_CFLCurve", 20, true, false,
        {Fld("datanum4", "DataNo", 0, 2, 45), Fld("archstress", "DispAStress", 50, 2, 80),
         Fld("archdens", "DispARhoB", 135, 2, 80), Fld("archangle", "ArchDeltaJ", 220, 2, 70),
         Fld("archdim", "DispADim", 295, 2, 85), Fld("ratstress", "DispRStress", 385, 2, 80),
         Fld("ratdens", "DispRRhoB", 470, 2, 80), Fld("ratangle", "RatholeDeltaJ", 555, 2, 70),
         Fld("ratdim", "DispRDim", 630, 2, 90)}},
-      {"StressHeader", RbBandKind::GroupHeader, "StressDetail", nullptr, kBandHeaderHeight, true, false,
+    }, Heading("StressHeader", "StressTitles", "StressDetail", kBandHeaderHeight, kBandTitleTop,
        DataSetColumn({Head("Stress Data"), Title("", "Stress", 50, kBandTitleTop, 100), Unit("s_unit10", 50, kBandUnitTop, 100),
                       Title("lbl_Density2", "Density", 155, kBandTitleTop, 100), Unit("dn_unit4", 155, kBandUnitTop, 100),
                       Pic("img_PhiW1", "PhiW", 360, kBandTitleTop), Word("lbl_PhiW1", 260, kBandTitleTop, 100),
-                      Unit("deg_unit5", 260, kBandUnitTop, 100, R, "(\u00B0)")})},
+                      Unit("deg_unit5", 260, kBandUnitTop, 100, R, "(\u00B0)")})), {
       {"StressDetail", RbBandKind::SubDetail, nullptr, "Qry_CompLoci", 20, true, false,
        {Fld("datanum5", "DataNo", 0, 2, 45), Fld("SigmaE2", "DispSigmaE", 50, 2, 100),
         Fld("density2", "DispDensity", 155, 2, 100), Fld("deltaJ2", "DeltaJ", 260, 2, 100)}},
-      {"DensHeader", RbBandKind::GroupHeader, "DensDetail", nullptr, kBandHeaderHeight, true, false,
+    }, Heading("DensHeader", "DensTitles", "DensDetail", kBandHeaderHeight, kBandTitleTop - 2,
        DataSetColumn({Head("Density Curve Results"), Cap("", "Compressibility", 50, kBandTitleTop - 2, 205, M),
                       Title("", "Index", 50, kBandTitleTop + 16, 100), Title("", "Ratio", 155, kBandTitleTop + 16, 100),
                       Cap("", "Compressibility calculated using densities at", 290, kBandTitleTop, 330),
-                      Val("grp_max_stress", 290, kBandTitleTop + 17, 100), ValUnit("s_unit11", 395, kBandTitleTop + 17)})},
+                      Val("grp_max_stress", 290, kBandTitleTop + 17, 100), ValUnit("s_unit11", 395, kBandTitleTop + 17)})), {
       {"DensDetail", RbBandKind::SubDetail, nullptr, "Qry_CompDensity", 20, true, false,
        {Fld("datanum6", "DataNo", 0, 2, 45), Fld("Comp_Index", "CompIndex", 50, 2, 100),
         Fld("Comp_Ratio", "CompRatio", 155, 2, 100)}},
@@ -118,7 +142,6 @@ const std::vector<RbBandSpec>& CompareReportBands() {
         Cap("lbl_phiWDesc", "= Effective Angle of Wall Friction", 40, BandRow(0), 400)}},
       {"PageFooterBand1", RbBandKind::PageFooter, nullptr, nullptr, 24, true, false,
        {{K::SysData, "RbSysData2", "page", 0, 4, 80, 17, L}, Val("lbl_Pages", 80, 4, 100),
-        {K::SysData, "RbSysData3", "date", 520, 4, 200, 17, R}}},
-  };
+        {K::SysData, "RbSysData3", "date", 520, 4, 200, 17, R}}}}});
   return bands;
 }

@@ -43,25 +43,25 @@ const char* const kTestTypeNames[] = {"Vuzi Function", "Time Consolidated Vuzi F
 // The texts of each sheet column: a control name, or "Band|Caption" for a fixed caption.
 const std::vector<std::vector<const char*>>& CompareSheetColumns() {
   static const std::vector<std::vector<const char*>> columns{
-      {"AppName", "DataHeader|Data Sets", "DataHeader|#", "datanum1", "Calc_Settings|Calculation Settings",
-       "LociHeader|Loci Data", "LociHeader|Data Set", "LociHeader|#", "datanum2", "CurveHeader|Vuzi Function Results",
-       "CurveHeader|Data Set", "CurveHeader|#", "datanum3", "HopHeader|Data Set", "HopHeader|#", "datanum4",
-       "StressHeader|Stress Data", "StressHeader|Data Set", "StressHeader|#", "datanum5",
-       "DensHeader|Density Curve Results", "DensHeader|Data Set", "DensHeader|#", "datanum6"},
+      {"AppName", "DataHeader|Data Sets", "DataTitles|#", "datanum1", "Calc_Settings|Calculation Settings",
+       "LociHeader|Loci Data", "LociTitles|Data Set", "LociTitles|#", "datanum2", "CurveHeader|Vuzi Function Results",
+       "CurveTitles|Data Set", "CurveTitles|#", "datanum3", "HopTitles|Data Set", "HopTitles|#", "datanum4",
+       "StressHeader|Stress Data", "StressTitles|Data Set", "StressTitles|#", "datanum5",
+       "DensHeader|Density Curve Results", "DensTitles|Data Set", "DensTitles|#", "datanum6"},
       {"lbl_straight", "lbl_angle_stress", "lbl_hop_shape", "lbl_archff", "lbl_min_slope", "lbl_max_slope",
-       "DataHeader|Product Name", "prodname", "LociHeader|Locus", "lbl_locusno", "locus", "CurveHeader|Slope", "slope",
-       "lbl_critarch", "lbl_archstress", "s_unit8", "archstress", "StressHeader|Stress", "s_unit10", "SigmaE2",
-       "DensHeader|Compressibility", "DensHeader|Index", "Comp_Index"},
+       "DataTitles|Product Name", "prodname", "LociTitles|Locus", "lbl_locusno", "locus", "CurveTitles|Slope", "slope",
+       "lbl_critarch", "lbl_archstress", "s_unit8", "archstress", "StressTitles|Stress", "s_unit10", "SigmaE2",
+       "DensTitles|Compressibility", "DensTitles|Index", "Comp_Index"},
       {"straight_line", "angle_stress", "hop_shape", "arch_ff", "min_slope", "max_slope", "lbl_SigmaE", "s_unit4",
-       "SigmaE", "CurveHeader|Intercept", "s_unit7", "FC_intercept", "lbl_archdens", "dn_unit2", "archdens",
-       "lbl_Density2", "dn_unit4", "density2", "DensHeader|Ratio", "Comp_Ratio"},
-      {"s_unit1", "DataHeader|Batch Number", "batchnum", "lbl_Sigma1", "s_unit5", "Sigma1", "lbl_flowindex",
+       "SigmaE", "CurveTitles|Intercept", "s_unit7", "FC_intercept", "lbl_archdens", "dn_unit2", "archdens",
+       "lbl_Density2", "dn_unit4", "density2", "DensTitles|Ratio", "Comp_Ratio"},
+      {"s_unit1", "DataTitles|Batch Number", "batchnum", "lbl_Sigma1", "s_unit5", "Sigma1", "lbl_flowindex",
        "deg_unit1", "zuri_index", "lbl_DeltaJ2", "deg_unit2", "archangle", "lbl_PhiW1", "deg_unit5", "deltaJ2",
-       "DensHeader|Compressibility calculated using densities at"},
+       "DensTitles|Compressibility calculated using densities at"},
       {"RbLabel58", "lbl_SigmaC", "s_unit6", "SigmaC", "lbl_archdim", "d_unit1", "archdim"},
-      {"lbl_bindim", "lbl_binht", "lbl_min_int", "lbl_max_int", "DataHeader|Sample #", "sampnum", "lbl_Density1",
+      {"lbl_bindim", "lbl_binht", "lbl_min_int", "lbl_max_int", "DataTitles|Sample #", "sampnum", "lbl_Density1",
        "dn_unit1", "density", "lbl_critrat", "lbl_ratstress", "s_unit9", "ratstress", "grp_max_stress"},
-      {"bin_dim", "bin_ht", "min_int", "max_int", "DataHeader|Test Type", "TestType", "lbl_DeltaJ1", "deg_unit4",
+      {"bin_dim", "bin_ht", "min_int", "max_int", "DataTitles|Test Type", "TestType", "lbl_DeltaJ1", "deg_unit4",
        "deltaJ", "lbl_ratdens", "dn_unit3", "ratdens", "s_unit11"},
       {"d_unit3", "d_unit4", "s_unit2", "s_unit3", "lbl_DeltaJ3", "deg_unit3", "ratangle"},
       {"CompName", "lbl_ratdim", "d_unit2", "ratdim"},
@@ -160,16 +160,16 @@ void CompareBuild::SetVisibility(const CompareFlags& o) {
   const bool low = mt < 2;
   Enable({"Calc_Settings", "Legend1"}, low);
   Enable({"Legend2"}, mt == 2);
-  Enable({"LociHeader", "LociDetail"}, low && (o.FLD || o.FRD || o.DD));
+  Enable({"LociHeader", "LociTitles", "LociDetail"}, low && (o.FLD || o.FRD || o.DD));
   f.Show({"lbl_Density1", "dn_unit1", "density"}, low && o.DD);
   f.Show({"img_DeltaJ1", "deg_unit4", "deltaJ"}, low && o.FRD);
-  Enable({"CurveHeader", "CurveDetail"}, low && o.FLR);
-  Enable({"StressHeader", "StressDetail"}, mt > 1 && (o.FRD || o.DD));
+  Enable({"CurveHeader", "CurveTitles", "CurveDetail"}, low && o.FLR);
+  Enable({"StressHeader", "StressTitles", "StressDetail"}, mt > 1 && (o.FRD || o.DD));
   f.Show({"lbl_Density2", "dn_unit4", "density2"}, mt > 1 && o.DD);
   f.Show({"img_PhiW1", "deg_unit5", "deltaJ2"}, mt == 2 && o.FRD);
-  Enable({"DensHeader", "DensDetail"}, mt > 1 && o.DR && !anyZuri);
+  Enable({"DensHeader", "DensTitles", "DensDetail"}, mt > 1 && o.DR && !anyZuri);
   Enable({"PassFailSettings"}, low && o.PassFail && o.FLG);
-  Enable({"HopperSettings", "HopHeader", "HopDetail"}, low && (o.Arch || o.Rat) && o.Any);
+  Enable({"HopperSettings", "HopHeader", "HopTitles", "HopDetail"}, low && (o.Arch || o.Rat) && o.Any);
   const bool arch = low && o.Arch && o.Any, rat = low && o.Rat && o.Any;
   f.Show({"lbl_hop_shape", "hop_shape", "lbl_archff", "arch_ff", "lbl_critarch"}, arch);
   f.Show({"lbl_archstress", "s_unit8", "archstress"}, low && o.Arch && o.FLR);

@@ -145,6 +145,8 @@ public:
   // The dialog only sets the printer up for a later print: titled "Print Setup", and its
   // button that takes the choice says "OK", not "Print".
   bool SetupOnly = false;
+  // The dialog's title, naming what it prints; empty: "Print" ("Print Setup" with SetupOnly).
+  std::string Title;
 
   // False when the user cancelled: nothing changed.
   bool Execute();

@@ -326,8 +326,9 @@ bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, d.Selection);
   if (d.MaxPage > 0) dialog.setMinMax(d.MinPage, d.MaxPage);
   if (d.PageNumbers && d.FromPage > 0) dialog.setFromTo(d.FromPage, d.ToPage);
+  if (!d.Title.empty()) dialog.setWindowTitle(QString::fromStdString(d.Title));
   if (d.SetupOnly) {
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    if (d.Title.empty()) dialog.setWindowTitle(QStringLiteral("Print Setup"));
     // No mnemonic: Alt+O is the dialog's "Options"; Enter takes the setup.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
       if (QPushButton* take = buttons->button(QDialogButtonBox::Ok)) take->setText(QStringLiteral("OK"));

@@ -190,6 +190,7 @@ bool TScriptedDialogService::ExecuteFontDialog(TFontDialog& dialog) {
 bool TScriptedDialogService::ExecutePrintDialog(TPrintDialog& dialog) {
   Question q;
   q.kind = Kind::Print;
+  q.caption = dialog.Title;
   q.printDialog.Copies = dialog.Copies;
   q.printDialog.MinPage = dialog.MinPage;
   q.printDialog.MaxPage = dialog.MaxPage;

@@ -80,6 +80,12 @@ void TxPlotComponent::PrintPlot() {
     if (PrintShowDialog) {
       TPrintDialog dialog(this);
       dialog.Printer = &printer;
+      // Named after the graph: the dialogs of several graphs printed one after another (those
+      // that follow a report) say which graph each prints.
+      const std::string name = !PrintDocumentName.empty() ? PrintDocumentName
+                               : LabelCount() > 0        ? Label(0)->Caption()
+                                                         : std::string();
+      dialog.Title = name.empty() ? std::string() : "Print " + name;
       if (!dialog.Execute()) return;
     }
     BeginUpdate();

@@ -149,6 +149,10 @@ constexpr const char* kNative[] = {
     "Enter %d. parameter for %s",
     "%s: \"%s\" is not a number. Nothing was changed.",
     "This report is wider than the paper turned to %s: it stays %s, so that nothing is cut off at the paper's edge.",
+    "This report needs paper at least %s across, and %s paper laid %s is %s across: the report stays on %s paper "
+    "laid %s, so that nothing is cut off at the paper's edge. %s",
+    "To print it on %s paper, turn the page to %s in Setup.",
+    "To print it on other paper, choose in Setup a paper at least %s across.",
 };
 static_assert(sizeof(kNative) / sizeof(kNative[0]) == rsRbResEnd - rsRbEvNotPrepared,
               "one native text per identifier");

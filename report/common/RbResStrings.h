@@ -156,6 +156,9 @@ enum TRbResId : int {
   rsRbEnterParameter,
   rsRbNotANumber,
   rsRbTooWideToTurn,
+  rsRbTooWideForPaper,
+  rsRbTurnToFitPaper,
+  rsRbChooseWiderPaper,
   rsRbResEnd
 };
 

@@ -165,11 +165,23 @@ public:
   // preview shows the pages a print makes. Nothing while a run is under way, or when the report
   // runs into another printer now.
   void LayOutAgainForPreview(TRbPrinter& preview);
-  // Whether every control of the enabled bands lies within the margins of a page `pageWidth`
-  // wide (stored units); controls aligned to their band are left out, they follow its width.
+  // Where the rightmost control of the enabled bands ends, from the paper's left edge (stored
+  // units, the left margin included); controls aligned to their band are left out, they follow
+  // its width.
+  double DesignRight() const;
+  // Whether every control of the enabled bands stands on a paper `pageWidth` wide (stored
+  // units), clear of the strip along its right edge the printer cannot print on: the right
+  // margin may be narrower than the page's, but nothing is cut off.
   bool FitsAcross(double pageWidth) const;
-  // Copies the page and PrinterSettings into the report printer's device settings.
+  // Copies the page and PrinterSettings into the report printer's device settings. A page on
+  // the printer's paper (paper size Default) is laid out on that paper as it lies, so that the
+  // report runs on over as many pages as that paper needs; a paper too narrow for the report is
+  // not taken: the page keeps the paper it has, the printer is given that paper, and why is
+  // kept to be said (PaperNote).
   void ApplyPrinterSettings();
+  // Why the report does not lie on the printer's paper (empty when it does), as the last
+  // ApplyPrinterSettings found it.
+  const std::string& PaperNote() const { return paperNote_; }
   // Takes page 1 of the report printer as the design picture.
   void TakeDesignPicture();
   const TMetafile* DesignPicture() const { return designPicture_.get(); }
@@ -233,6 +245,11 @@ private:
   void ReleaseUnshownPrinters();
   void SignalAfterPreview();
   void SignalAfterPrint();
+  // The page takes the printer's paper, or keeps its own where that paper is too narrow (see
+  // ApplyPrinterSettings).
+  void FitPageToPaper(TPrinterSettings& device);
+  // Says PaperNote in a message, unless it was said last (a preview and its print say it once).
+  void SayPaperNote();
 
   TRbPage page_;
   TRbEvEnvironment functions_;
@@ -250,6 +267,7 @@ private:
   bool idle_ = true;
   bool repaintPending_ = false;
   bool layingOut_ = false;
+  std::string paperNote_, paperNoteSaid_;
 };
 
 // The report with the dataset-driven main controller: its header is the Title band, its

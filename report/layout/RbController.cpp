@@ -167,8 +167,13 @@ void TRbCustomController::InvertGroupFlags() {
 }
 
 void TRbCustomController::ReprintGroupHeaders() {
+  // A group whose change is still to print its header prints it on the new page anyway; one
+  // whose header has printed on an earlier page (the first row of its group did not fit under
+  // it) is reprinted above that row.
+  const int page = ParentReport ? ParentReport->PageNo() : 0;
   for (TRbGroup* group : GroupBands)
-    if (group->GroupChanged) return;
+    if (group->GroupChanged && !(group->ReprintOnNewPage && group->GroupHeaderPrinted && group->GroupHeaderPage != page))
+      return;
   for (TRbCustomController* c : BeforeList) c->ReprintGroupHeaders();
   bool changed = false;
   for (std::size_t i = 0; i < GroupBands.size(); ++i) {

@@ -74,6 +74,14 @@ void TRbPage::TurnLengths() {
   Call(LayoutBands);
 }
 
+void TRbPage::TakePaperLengths(double width, double length) {
+  if (stored_[WidthIx] == width && stored_[LengthIx] == length) return;
+  stored_[WidthIx] = width;
+  stored_[LengthIx] = length;
+  ApplyToControl();
+  Call(LayoutBands);
+}
+
 void TRbPage::SetColumns(int columns) {
   if (columns <= 0 || columns == columns_) return;
   columns_ = columns;

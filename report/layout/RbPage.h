@@ -39,6 +39,10 @@ public:
   void SetOrientation(TPrinterOrientation orientation);
   // Exchanges the width and the length whatever the paper size: the page turned with its paper.
   void TurnLengths();
+  // The page takes the lengths of the paper it is printed on (tenths of a millimetre, as the
+  // page lies), whatever the paper size: a page on the printer's paper is laid out on that
+  // paper, not on the lengths it had before.
+  void TakePaperLengths(double width, double length);
   int Columns() const { return columns_; }
   void SetColumns(int columns);
   bool Ruler() const { return ruler_; }

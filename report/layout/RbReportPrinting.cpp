@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "Format.h"
 #include "Metafile.h"
 #include "MathUtils.h"
 #include "RbBandReport.h"
@@ -92,6 +94,7 @@ void TCustomBandReport::ApplyPrinterSettings() {
     device.SetPhysLength(RbRound(page_.Stored(turned ? TRbPage::WidthIx : TRbPage::LengthIx)));
   }
   device.SetOrientation(page_.Orientation());
+  FitPageToPaper(device);
   device.SetCopies(s.Copies);
   device.SetOutputBin(s.OutputBin);
   printer_->FirstPage = s.FirstPage;
@@ -110,6 +113,59 @@ void TCustomBandReport::ApplyPrinterSettings() {
   device.ExtendedDuplex = s.UseExtendedDuplex ? s.ExtendedDuplex : 0;
   device.OnGetPrinterSettings = OnGetPrinterSettings;
   device.OnApplyPrinterSettings = OnApplyPrinterSettings;
+}
+
+void TCustomBandReport::FitPageToPaper(TPrinterSettings& device) {
+  if (page_.PaperSize() != TRbPaperSize::Default) {
+    paperNote_.clear();
+    return;
+  }
+  // The printer's paper as the page lies on it (its own paper, not a size an earlier run gave
+  // it); none without a printer (the page keeps its own).
+  device.SetPhysWidth(device.DevicePaperWidth());
+  device.SetPhysLength(device.DevicePaperLength());
+  const double across = printer_->PaperWidth(), down = printer_->PaperLength();
+  if (across <= 0 || down <= 0) return;
+  if (FitsAcross(across)) {
+    page_.TakePaperLengths(across, down);
+    paperNote_.clear();
+    paperNoteSaid_.clear();
+    return;
+  }
+  // Too narrow: the page keeps the paper it lies on (the report's own, or a paper that held it
+  // before), and the printer prints on that paper, not on one that would cut the report off.
+  const bool landscape = page_.Orientation() == poLandscape;
+  const auto name = [](TPrinterOrientation o) { return o == poLandscape ? "landscape" : "portrait"; };
+  const auto paperName = [](double width, double length) {
+    TRbPaperSize size = TRbPaperSize::Custom;
+    return RbPaperSizeOfLengths(width / 10, length / 10, size)
+               ? std::string(RbPaperInfo(size).Name)
+               : Format("%d x %d mm", {RbRound(width / 10), RbRound(length / 10)});
+  };
+  const auto millimetres = [](double length) { return Format("%d mm", {RbRound(length / 10)}); };
+  const std::string refused = paperName(device.PaperWidth(), device.PaperLength());
+  const double keptWidth = page_.Stored(landscape ? TRbPage::LengthIx : TRbPage::WidthIx);
+  const double keptLength = page_.Stored(landscape ? TRbPage::WidthIx : TRbPage::LengthIx);
+  TRbPaperSize kept = TRbPaperSize::Custom;
+  if (!RbPaperSizeOfLengths(keptWidth / 10, keptLength / 10, kept) || !device.SetPaperSize(kept)) {
+    device.SetPaperSize(TRbPaperSize::Custom);
+    device.SetPhysWidth(RbRound(keptWidth));
+    device.SetPhysLength(RbRound(keptLength));
+  }
+  // Whole millimetres, rounded up: a paper of that width holds the report.
+  const double needed = std::ceil((DesignRight() + device.OffsetLeft()) / 10) * 10;
+  const TPrinterOrientation turned = landscape ? poPortrait : poLandscape;
+  const std::string wayOut = FitsAcross(down) ? RbResFormat(rsRbTurnToFitPaper, {refused, name(turned)})
+                                              : RbResFormat(rsRbChooseWiderPaper, {millimetres(needed)});
+  paperNote_ = RbResFormat(rsRbTooWideForPaper, {millimetres(needed), refused, name(page_.Orientation()),
+                                                 millimetres(across), paperName(keptWidth, keptLength),
+                                                 name(page_.Orientation()), wayOut});
+}
+
+void TCustomBandReport::SayPaperNote() {
+  if (paperNote_.empty() || paperNote_ == paperNoteSaid_) return;
+  paperNoteSaid_ = paperNote_;
+  MessageDlg(paperNote_, mtInformation, {mbOK});
 }
 
 // A Prepare or Preview gives the report a fresh printer for the page list; the one replaced is
@@ -140,12 +196,16 @@ void TCustomBandReport::Preview() {
   if (!idle_) return;
   if (Application) Application->ProcessMessages();
   if (!idle_) return;
+  paperNoteSaid_.clear();
   ReplacePagePrinter();
   TRbPrinter* shown = printer_;
   ApplyPrinterSettings();
   shown->ShowPreview();
   RunReport(false);
   if (printer_ == shown) shown->PagesKept = true;
+  // The preview shows the report on paper other than the printer's: it says why before
+  // anything is printed.
+  SayPaperNote();
   SignalAfterPreview();
   if (StopRequested) {
     if (printer_ == shown) {
@@ -170,6 +230,9 @@ void TCustomBandReport::Print() {
     return;
   }
   printer_->OutputTarget = 1;
+  // The paper the job goes on, and why it is not the printer's, is known before the job starts.
+  ApplyPrinterSettings();
+  SayPaperNote();
   auto progress = std::make_unique<TRbProgressForm>(printer_);
   if (ShowProgress) progress->show();
   printer_->ProgressTarget = progress->Target();
@@ -225,6 +288,8 @@ void TCustomBandReport::ExportToFilter(TRbExportFilter& filter) {
 }
 
 void TCustomBandReport::RunPrintSetup() {
+  // Each setup says again why a paper it chose is not taken.
+  paperNoteSaid_.clear();
   TRbPrintDialog dialog(PlatformPrinterInUse());
   dialog.SetupOnly = true;
   if (dialog.Printer && PrinterSettings.PrinterIndex >= 0) {
@@ -297,7 +362,7 @@ void TCustomBandReport::RunPrintSetup() {
   Tag = 0;
 }
 
-bool TCustomBandReport::FitsAcross(double pageWidth) const {
+double TCustomBandReport::DesignRight() const {
   double rightmost = 0;
   for (TRbControl* child : Children()) {
     const auto* band = dynamic_cast<const TRbCustomBand*>(child);
@@ -310,9 +375,15 @@ bool TCustomBandReport::FitsAcross(double pageWidth) const {
       rightmost = std::max(rightmost, size.Stored(TRbPrintableSize::LeftIx) + size.Stored(TRbPrintableSize::WidthIx));
     }
   }
+  return page_.Stored(TRbPage::LeftMarginIx) + rightmost;
+}
+
+bool TCustomBandReport::FitsAcross(double pageWidth) const {
+  // The strip the printer cannot print on, taken as wide on the right as on the left.
+  const double edge = printer_ ? std::max(printer_->DeviceSettings().OffsetLeft(), 0) : 0;
   // Half a millimetre of give for the rounding of stored lengths.
   constexpr double kGive = 5;
-  return page_.Stored(TRbPage::LeftMarginIx) + rightmost <= pageWidth - page_.Stored(TRbPage::RightMarginIx) + kGive;
+  return DesignRight() <= pageWidth - edge + kGive;
 }
 
 void TCustomBandReport::LayOutAgainForPreview(TRbPrinter& preview) {
@@ -323,6 +394,7 @@ void TCustomBandReport::LayOutAgainForPreview(TRbPrinter& preview) {
   if (printer_ == shown && shown->State() == 2 && OnPagesCounted && OnPagesCounted(*this, shown->PageTotal()))
     RunReport(false);
   if (printer_ == shown) shown->PagesKept = true;
+  SayPaperNote();
 }
 
 void TCustomBandReport::PreviewClosed(TRbPrinter& printer) {

@@ -61,6 +61,8 @@ void TPrinterSettings::ReadFromDevice() {
   // The device measures its paper as it lies in the device's orientation (landscape after a
   // plot's job); the settings keep the upright paper, which PaperWidth and PaperLength give.
   if ((mode.Fields & DM_ORIENTATION) && mode.Orientation == DMORIENT_LANDSCAPE) std::swap(physWidth_, physLength_);
+  devicePaperWidth_ = physWidth_;
+  devicePaperLength_ = physLength_;
   if (const auto codes = device.PaperCodes()) {
     paperAvailable_.fill(false);
     for (int code : *codes) {

@@ -50,6 +50,10 @@ public:
   bool PaperAvailable(TRbPaperSize size) const { return paperAvailable_[static_cast<std::size_t>(size)]; }
   int PhysWidth() const { return physWidth_; }
   int PhysLength() const { return physLength_; }
+  // The device's own paper as last read (upright, layout units): a custom size set since does
+  // not change it.
+  int DevicePaperWidth() const { return devicePaperWidth_; }
+  int DevicePaperLength() const { return devicePaperLength_; }
   // Layout units (tenths of a millimetre): the table's size, or PhysWidth and PhysLength for
   // Default and Custom.
   int PaperWidth() const;
@@ -87,6 +91,7 @@ private:
   TRbPaperSize paperSize_ = TRbPaperSize::A4;
   std::array<bool, kRbPaperSizeCount> paperAvailable_{};
   int physWidth_ = 0, physLength_ = 0;
+  int devicePaperWidth_ = 0, devicePaperLength_ = 0;
   int dpiX_ = 0, dpiY_ = 0;
   int offsetTop_ = 0, offsetLeft_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "RbPaperTables.h"
 
+#include <cmath>
+
 namespace {
 constexpr TRbPaperInfo kPapers[kRbPaperSizeCount] = {
     {"Default", 0, 0, 0},
@@ -91,6 +93,16 @@ int RbBinCode(TRbBin bin) { return kBins[static_cast<int>(bin)].Code; }
 bool RbPaperSizeOfCode(int code, TRbPaperSize& size) {
   for (int i = 0; i < kRbPaperSizeCount; ++i) {
     if (kPapers[i].Code == code) {
+      size = static_cast<TRbPaperSize>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RbPaperSizeOfLengths(double widthMM, double lengthMM, TRbPaperSize& size) {
+  for (int i = 1; i < kRbPaperSizeCount - 1; ++i) {
+    if (std::abs(kPapers[i].WidthMM - widthMM) <= 0.5 && std::abs(kPapers[i].LengthMM - lengthMM) <= 0.5) {
       size = static_cast<TRbPaperSize>(i);
       return true;
     }

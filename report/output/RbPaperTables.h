@@ -101,6 +101,9 @@ int RbBinCode(TRbBin bin);
 // The first size (Default included) or bin in table order with this code, or none.
 bool RbPaperSizeOfCode(int code, TRbPaperSize& size);
 bool RbBinOfCode(int code, TRbBin& bin);
+// The first size in table order (Default and Custom left out) of this upright width and length
+// in millimetres, to half a millimetre; none when no size has them.
+bool RbPaperSizeOfLengths(double widthMM, double lengthMM, TRbPaperSize& size);
 // Names in value order, as the component stream writes them.
 const std::vector<std::string>& RbPaperSizeNames();
 const std::vector<std::string>& RbBinNames();

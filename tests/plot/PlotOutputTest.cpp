@@ -150,6 +150,32 @@ TEST_F(PlotOutput, ACancelledPrintDialogPrintsAndRaisesNothing) {
   EXPECT_TRUE(raised);
 }
 
+// The print dialog names the graph it prints (several come one after another after a report):
+// by the plot's document name, else its title; a plot with neither keeps the plain title.
+TEST_F(PlotOutput, ThePrintDialogNamesTheGraph) {
+  struct Case {
+    const char* document;
+    const char* title;
+    const char* dialog;
+  } cases[] = {
+      {"Vuzi Function Graph", "Flow", "Print Vuzi Function Graph"},
+      {"", "Rat-hole Graph", "Print Rat-hole Graph"},
+      {"", "", ""},
+  };
+  plot.PrintShowDialog = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    plot.PrintDocumentName = c.document;
+    plot.Label(0)->SetCaption(c.title);
+    dialogs.Clear();
+    dialogs.AnswerPrint(std::nullopt);
+    plot.PrintPlot();
+    ASSERT_EQ(dialogs.Questions().size(), 1u);
+    EXPECT_EQ(dialogs.Questions()[0].kind, TScriptedDialogService::Kind::Print);
+    EXPECT_EQ(dialogs.Questions()[0].caption, c.dialog);
+  }
+}
+
 TEST_F(PlotOutput, AFailingJobStillRaisesAfterPrintOnceBeforePrintRan) {
   std::vector<std::string> events;
   plot.OnBeforePrint = [&](TxPlotComponent*) { events.push_back("before"); };

@@ -217,6 +217,7 @@ TEST_F(PrintCommandsTest, EveryGraphPrintsFromItsToolbarAndItsKeyboardMenu) {
       ASSERT_TRUE(way.print(*plot)) << "the keyboard menu offers no Print";
       ASSERT_EQ(dialogs.Questions().size(), 1u);
       EXPECT_EQ(dialogs.Questions()[0].printDialog.PrinterName, kQueue);
+      EXPECT_EQ(dialogs.Questions()[0].caption, "Print " + std::string(graph.document)) << "the dialog's title";
       const std::vector<QueuedJob> jobs = NewJobs(count, 1);
       ++count;
       ASSERT_EQ(jobs.size(), 1u) << Describe(jobs);
@@ -265,9 +266,11 @@ TEST_F(PrintCommandsTest, TheChoicesOfThePrintDialogsReachTheJob) {
        0, 0, {"Vuzi Function Graph", 1, 3, "Letter", false}},
       {"graph, two copies, landscape, A5", "tbsht_Comparison", "DensComp_Plot", nullptr, 2, DMORIENT_LANDSCAPE, 11, 0, 0,
        {"Comparison Density Curve Graph", 1, 2, "A5", true}},
-      // The upright page turned: the report runs on over a second page.
+      // The upright page turned: the report runs on over a second page. The graph before left
+      // A5 on the printer, too narrow for the report upright: its preview opens on letter paper
+      // and says why.
       {"analysis report, four copies, landscape, Letter", "tbsht_Analysis", nullptr, "btn_Report", 4,
-       DMORIENT_LANDSCAPE, 1, 0, 0, {kReportJob, 2, 4, "Letter", true}, true},
+       DMORIENT_LANDSCAPE, 1, 0, 0, {kReportJob, 2, 4, "Letter", true}, true, "A5 paper laid portrait"},
       // Too wide to stand upright: it stays landscape, and the window says so.
       {"statistical report, two copies, portrait, A4, pages 2 to 3", "tbsht_Statistics", nullptr, "btn_StatRep", 2,
        DMORIENT_PORTRAIT, 9, 2, 3, {kReportJob, 2, 2, "A4", true}, false, "stays landscape"},

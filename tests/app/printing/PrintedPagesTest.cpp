@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,7 @@
 #include <tuple>
 #include <vector>
 
+#include "PrintDevice.h"
 #include "PrintedPagesWords.h"
 #include "PrintDevice.h"
 #include "PrintServerTestMain.h"
@@ -512,5 +515,259 @@ TEST_F(PrintedPagesTest, AReportAfterALandscapeGraphIsShownAndPrintedOnItsOwnPap
     ExpectPrintedAsShown(*report);
   }
 }
+
+
+// ---------------------------------------------------------------------------------------------
+// Every report on A5, Letter and A4, upright and turned, as the preview's Setup chooses them: no
+// band and no column is lost to the paper. On a shorter paper the report runs on over more
+// pages, their footers and the preview's "Page N of M" counting them; a paper too narrow for
+// the report is not taken: the preview keeps a paper that holds it and says why, before
+// anything is printed, and the job goes on the paper the preview showed.
+
+namespace paper {
+
+struct Choice {
+  const char* name;
+  std::int16_t paper;  // platform paper code
+  std::int16_t orientation;
+  double width, length;  // upright, in points
+};
+constexpr double kMm = 72 / 25.4;
+const Choice kA5Portrait{"A5 portrait", 11, DMORIENT_PORTRAIT, 148 * kMm, 210 * kMm};
+const Choice kA5Landscape{"A5 landscape", 11, DMORIENT_LANDSCAPE, 148 * kMm, 210 * kMm};
+const Choice kLetterPortrait{"Letter portrait", 1, DMORIENT_PORTRAIT, 612, 792};
+const Choice kLetterLandscape{"Letter landscape", 1, DMORIENT_LANDSCAPE, 612, 792};
+const Choice kA4Portrait{"A4 portrait", 9, DMORIENT_PORTRAIT, 210 * kMm, 297 * kMm};
+const Choice kA4Landscape{"A4 landscape", 9, DMORIENT_LANDSCAPE, 210 * kMm, 297 * kMm};
+
+// The name of the paper `width` by `height` points (either way round) among those chosen here.
+std::string PaperName(double width, double height) {
+  for (const Choice* c : {&kA5Portrait, &kLetterPortrait, &kA4Portrait})
+    if ((std::abs(width - c->width) < 1 && std::abs(height - c->length) < 1) ||
+        (std::abs(width - c->length) < 1 && std::abs(height - c->width) < 1))
+      return std::string(c->name).substr(0, std::string(c->name).find(' '));
+  return std::to_string(width) + " x " + std::to_string(height) + " pt";
+}
+
+// A step of the preview's Setup: the choice, and what the window is to say to it (in order).
+struct Step {
+  const Choice* choice;
+  std::vector<std::string> said;
+};
+
+// Portrait reports of a letter page's width (7.5 inches between the margins): they fit across
+// A4 and A5 turned, but not across A5 upright. The first step is the report's own paper.
+std::vector<Step> UprightSteps() {
+  return {{&kLetterPortrait, {}},
+          {&kLetterLandscape, {}},
+          {&kA4Landscape, {}},
+          {&kA4Portrait, {}},
+          {&kA5Portrait, {"and A5 paper laid portrait is 148 mm across"}},
+          {&kA5Landscape, {}}};
+}
+
+// The statistical report, 10 inches between the margins, stays landscape (said) and does not
+// fit across A5 either way.
+std::vector<Step> StatisticsSteps() {
+  return {{&kLetterLandscape, {}},
+          {&kLetterPortrait, {"stays landscape"}},
+          {&kA4Portrait, {"stays landscape"}},
+          {&kA4Landscape, {}},
+          {&kA5Landscape, {"and A5 paper laid landscape is 210 mm across"}},
+          {&kA5Portrait, {"stays landscape", "and A5 paper laid landscape is 210 mm across"}}};
+}
+
+// Sets the paper and orientation of the program's printer, as a print dialog leaves them.
+void UsePaper(std::int16_t code, std::int16_t orientation) {
+  TPrintDeviceMode mode;
+  mode.Fields = DM_PAPERSIZE | DM_ORIENTATION;
+  mode.PaperSize = code;
+  mode.Orientation = orientation;
+  ProcessPrinter()->SetDeviceMode(mode);
+}
+
+// What the preview showed after one step.
+struct Shown {
+  ShownReport report;
+  bool landscape = false;
+  std::vector<std::string> said;
+  std::string status;  // the preview's "Page N of M"
+};
+
+// Each line of a page (its words in reading order, joined by blanks), the page footer's lines
+// ("Page n of N" and the date) left out: a line of the report's design stands on some page
+// whatever the paper, once or (a title repeated on each page a table runs onto) more often.
+std::vector<std::string> DesignLines(const std::vector<std::vector<PlacedWord>>& pages) {
+  std::vector<std::string> all;
+  for (const std::vector<PlacedWord>& words : pages) {
+    const std::vector<TextLine> lines = LinesOf(words, kLineSpread);
+    std::vector<PlacedWord> ordered = InReadingOrder(words, lines, kLineSpread);
+    std::string line;
+    double middle = -1;
+    auto flush = [&] {
+      if (!line.empty() && line.rfind("Page ", 0) != 0) all.push_back(line);
+      line.clear();
+    };
+    for (const PlacedWord& word : ordered) {
+      if (middle >= 0 && std::abs(word.Middle() - middle) > kLineSpread) flush();
+      middle = word.Middle();
+      line += (line.empty() ? "" : " ") + word.text;
+    }
+    flush();
+  }
+  return all;
+}
+
+}  // namespace paper
+
+class ReportOnPaperTest : public PrintedPagesTest, public testing::WithParamInterface<const ReportCase*> {
+protected:
+  // The program's printer keeps its paper for the life of the process: each test starts from
+  // letter paper upright, and leaves the paper as it found it.
+  void SetUp() override {
+    PrintedPagesTest::SetUp();
+    ASSERT_TRUE(ProcessPrinter()->GetDeviceMode(kept));
+    paper::UsePaper(1, DMORIENT_PORTRAIT);
+  }
+  void TearDown() override {
+    kept.Fields = DM_PAPERSIZE | DM_ORIENTATION | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    ProcessPrinter()->SetDeviceMode(kept);
+    PrintedPagesTest::TearDown();
+  }
+  TPrintDeviceMode kept;
+
+  // Opens the report's preview, answers its Setup with each step's choice in turn and takes
+  // what the preview shows after each; then closes it without printing. With SARNIX_PRINT_SHOTS
+  // naming a folder, the preview window is pictured there after each step on A5.
+  std::vector<paper::Shown> ShowOnEachPaper(const ReportCase& report, const std::vector<paper::Step>& steps) {
+    std::vector<paper::Shown> shown;
+    BringToFront(form->Widgets().Widget(report.page));
+    report.prepare(*form);
+    if (HasFatalFailure()) return shown;
+    dialogs.Clear();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      TRbStandardPreview* preview = ShownPreviewWithPages();
+      if (!preview) return;
+      poll.stop();
+      EXPECT_TRUE(dialogs.Messages().empty()) << "the preview opened saying:" << Messages();
+      for (const paper::Step& step : steps) {
+        const std::size_t before = dialogs.Messages().size();
+        TScriptedDialogService::PrintAnswer setup;
+        setup.Returned.Fields = DM_ORIENTATION | DM_PAPERSIZE;
+        setup.Returned.Orientation = step.choice->orientation;
+        setup.Returned.PaperSize = step.choice->paper;
+        dialogs.AnswerPrint(setup);
+        QWidget* button = preview->ToolBar1->widgetForAction(preview->PrintSetup);
+        if (!button || !button->isVisible() || !button->isEnabled()) {
+          ADD_FAILURE() << "the preview shows no Setup button that can be clicked";
+          break;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        paper::Shown& seen = shown.emplace_back();
+        const std::vector<std::string> messages = dialogs.Messages();
+        seen.said.assign(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end());
+        TRbPrinter& printer = *preview->PreviewedPrinter();
+        seen.report.shown = true;
+        seen.report.pageTotal = printer.PageTotal();
+        seen.report.paperWidth = printer.PaperWidth() * 72.0 / 254.0;
+        seen.report.paperHeight = printer.PaperLength() * 72.0 / 254.0;
+        seen.landscape = seen.report.paperWidth > seen.report.paperHeight;
+        for (int page = 1; page <= printer.PageTotal(); ++page) {
+          const std::unique_ptr<TMetafile> image = printer.PageImage(page);
+          seen.report.pages.push_back(
+              PreviewWords(*image, seen.report.paperWidth / image->Width(), seen.report.paperHeight / image->Height()));
+        }
+        seen.status = preview->StatusPanels[1]->text().toStdString();
+        if (const char* shots = std::getenv("SARNIX_PRINT_SHOTS"); shots && step.choice->paper == 11)
+          preview->grab().save(QString::fromStdString(std::string(shots) + "/" + report.name + " on " +
+                                                      step.choice->name + ".png"));
+      }
+      preview->ExitClick();
+    });
+    auto* open = form->Widgets().As<QAbstractButton>(report.button);
+    BringToFront(open);
+    poll.start(20);
+    open->click();
+    poll.stop();
+    return shown;
+  }
+};
+
+TEST_P(ReportOnPaperTest, NothingIsCutOffOnA5LetterOrA4EitherWayAndAPaperTooNarrowIsSaidAndNotTaken) {
+  const ReportCase& report = *GetParam();
+  const bool statistics = &report == &kReports[4];
+  const std::vector<paper::Step> steps = statistics ? paper::StatisticsSteps() : paper::UprightSteps();
+  StartWith(Units::Base);
+  const std::vector<paper::Shown> shown = ShowOnEachPaper(report, steps);
+  ASSERT_EQ(shown.size(), steps.size()) << "the preview was not shown" << Messages();
+
+  // The report on its own paper, the first step: the lines every other paper is to hold.
+  const std::vector<std::string> design = paper::DesignLines(shown[0].report.pages);
+  ASSERT_GT(design.size(), 10u);
+  const bool countsPages = HoldsPhrase(shown[0].report.pages[0], "Page 1");
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const paper::Step& step = steps[i];
+    const paper::Shown& seen = shown[i];
+    SCOPED_TRACE(step.choice->name);
+    ASSERT_GT(seen.report.pageTotal, 0);
+    ASSERT_EQ(seen.report.pages.size(), static_cast<std::size_t>(seen.report.pageTotal));
+
+    // Said as the step expects, in that order; a paper not taken is named with the one kept.
+    ASSERT_EQ(seen.said.size(), step.said.size()) << "the window said:" << [&] {
+      std::string text;
+      for (const std::string& m : seen.said) text += "\n  " + m;
+      return text;
+    }();
+    for (std::size_t m = 0; m < step.said.size(); ++m)
+      EXPECT_NE(seen.said[m].find(step.said[m]), std::string::npos) << seen.said[m];
+    const bool refused = !step.said.empty() && step.said.back().find("A5 paper laid") != std::string::npos;
+    const std::string shownPaper = paper::PaperName(seen.report.paperWidth, seen.report.paperHeight);
+    if (refused) {
+      EXPECT_NE(shownPaper, "A5") << "the paper too narrow was taken";
+      EXPECT_NE(seen.said.back().find("stays on " + shownPaper + " paper laid " +
+                                      (seen.landscape ? "landscape" : "portrait")),
+                std::string::npos)
+          << "the message does not name the paper shown (" << shownPaper << "): " << seen.said.back();
+      EXPECT_NE(seen.said.back().find("Setup"), std::string::npos) << "no way out: " << seen.said.back();
+    } else {
+      // The paper chosen, turned as chosen (the statistical report stays landscape).
+      const std::string chosen(step.choice->name);
+      EXPECT_EQ(shownPaper, chosen.substr(0, chosen.find(' ')));
+      EXPECT_EQ(seen.landscape, statistics || step.choice->orientation == DMORIENT_LANDSCAPE);
+    }
+
+    // Nothing off the paper, every line of the design on some page.
+    std::vector<std::string> lines = paper::DesignLines(seen.report.pages);
+    for (std::size_t p = 0; p < seen.report.pages.size(); ++p)
+      EXPECT_EQ(WordOffThePaper(seen.report.pages[p], seen.report.paperWidth, seen.report.paperHeight), "")
+          << "page " << p + 1 << " of " << seen.report.pageTotal;
+    for (const std::string& line : design)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "on no page: \"" << line << "\"";
+
+    // The page count: the preview's status and each page's footer.
+    EXPECT_EQ(seen.status, "Page 1 of " + std::to_string(seen.report.pageTotal));
+    if (!countsPages) continue;
+    for (int p = 1; p <= seen.report.pageTotal; ++p) {
+      const std::vector<PlacedWord>& words = seen.report.pages[static_cast<std::size_t>(p - 1)];
+      EXPECT_TRUE(HoldsPhrase(words, "Page " + std::to_string(p))) << "no page number on page " << p;
+      EXPECT_TRUE(HoldsPhrase(words, "of " + std::to_string(seen.report.pageTotal))) << "no page total on page " << p;
+    }
+  }
+  // With A5 upright the printer's paper, the next preview keeps a paper that holds the report as
+  // it opens, says why, and the job goes on the paper it shows.
+  testsupport::FreshPrintServer(kPrintedPagesQueue);
+  paper::UsePaper(11, DMORIENT_PORTRAIT);
+  ExpectPrintedAsShown(report, std::nullopt, "A5 paper laid");
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, ReportOnPaperTest,
+                         testing::ValuesIn([] {
+                           std::vector<const ReportCase*> cases;
+                           for (const ReportCase& c : kReports) cases.push_back(&c);
+                           return cases;
+                         }()),
+                         [](const testing::TestParamInfo<const ReportCase*>& info) { return std::string(info.param->name); });
 
 }  // namespace printedpages

@@ -115,6 +115,39 @@ TEST_F(CompareReportTest, TablesFollowTheSlotsTestTypesAndTheMasks) {
   }
 }
 
+// A table that runs on over a page break has its column titles again at the top of the next
+// page: no page starts with a table's rows. Eight flow functions on a short page break every
+// table of the report somewhere.
+TEST_F(CompareReportTest, ATableRunningOntoTheNextPageHasItsHeadingThere) {
+  std::vector<int> ids;
+  for (int i = 0; i < 8; ++i) ids.push_back(FlowFunction(i % 2));
+  Compare(ids);
+  ASSERT_TRUE(PrintCompareReport(nullptr, *module, Request(kAllCompBoxes)));
+  TBandReport& report = *CompareReportForm()->DataRep;
+  TRbPage& page = report.Page();
+  page.SetPaperSize(TRbPaperSize::Custom);
+  page.SelectUnits(TRbUnit::MM);
+  page.SetLength(TRbPage::LengthIx, 100);
+  report.Prepare();
+  const auto pages = Pages(report.ReportPrinter());
+  ASSERT_GT(pages.size(), 4u);
+  // What may start a page: a section's title, a block of settings, or the titles of a table's
+  // columns (the data sets' table starts them with "#", every result table with "Data Set",
+  // a title of two lines).
+  const std::vector<std::string> starts{"Data ", "#", "Loci Data", "Vuzi Function Results", "Legend", "Stress Data",
+                                        "Calculation Settings", "Hopper Shape:", "Minimum Slope:"};
+  int continued = 0;
+  for (std::size_t p = 1; p < pages.size(); ++p) {
+    ASSERT_FALSE(pages[p].empty());
+    const std::string& first = pages[p].front();
+    std::string texts;
+    for (std::size_t t = 0; t < std::min<std::size_t>(pages[p].size(), 12); ++t) texts += " | " + pages[p][t];
+    EXPECT_NE(std::find(starts.begin(), starts.end(), first), starts.end()) << "page " << p + 1 << " starts:" << texts;
+    if (first == "Data " || first == "#") ++continued;
+  }
+  EXPECT_GT(continued, 2) << "too few tables run on over a page break to show anything";
+}
+
 // The compressibility table lists every density data set with its compressibility at the
 // group's stress.
 TEST_F(CompareReportTest, CompressibilityListsEveryDensityDataSet) {
