@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <sys/inotify.h>
@@ -49,6 +50,10 @@
 #include "window/MainForm.h"
 #include "Session.h"
 #include "settings/UnitSelection.h"
+#include "toolwindows/ToolWindowRules.h"
+#include "toolwindows/WindowPlacements.h"
+#include "DkFloatingRules.h"
+#include "DkFloatingWindowParent.h"
 #include "WindowDriver.h"
 #include "window/ScriptedPointer.h"
 #include "window/SettingsWriteTrigger.h"
@@ -720,6 +725,81 @@ TEST(SettingsEndToEnd, APaneTheUserFloatsOrClosesComesBackSoAtTheNextStart) {
     EXPECT_TRUE(graph->Floating()) << "docked again on " << (graph->CurrentDock() ? graph->CurrentDock()->Tag : 0);
     EXPECT_EQ(QPoint(graph->FloatingPosition().X, graph->FloatingPosition().Y), floatedAt);
     EXPECT_FALSE(pane("R1Data_tlwn")->isVisible());
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// The raw-data graph's pane dragged off its dock by its handle to the middle of the window, as
+// the user floats it; where its floating frame stands then.
+QPoint FloatRawDataGraph(e2e::Session& session, e2e::WindowDriver& w) {
+  w.ShowSheet("tbsht_R1Graph");
+  auto* graph = dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget("R1Graph_tlwn"));
+  EXPECT_TRUE(graph && graph->Docked() && graph->isVisible());
+  if (!graph) return {};
+  const QPoint from = graph->mapToGlobal(QPoint(40, 5));
+  const QPoint to = w.Window().mapToGlobal(QPoint(w.Window().width() / 2, 30));
+  EXPECT_TRUE(apptest::DragByScript(w.Window(), graph, from, to));
+  EXPECT_TRUE(graph->Floating()) << "the drag did not float the pane";
+  return {graph->FloatingPosition().X, graph->FloatingPosition().Y};
+}
+
+// A floating pane dragged by its caption (a press, three steps with the button held well past the
+// writes' delay, a release) is written once, after the release, where it was let go: never while
+// the button is held.
+TEST(SettingsEndToEnd, AFloatingPaneDraggedByItsCaptionIsWrittenOnceAfterTheRelease) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string places = session.Roots().UserConfig() + "/sarnix";
+  FileWrites writes({places});
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    settle();
+    FloatRawDataGraph(session, w);
+    settle();
+    writes.Take();
+    auto* graph = dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget("R1Graph_tlwn"));
+    ASSERT_TRUE(graph && graph->Floating());
+    auto* frame = dynamic_cast<TDkFloatingWindowParent*>(graph->window());
+    ASSERT_NE(frame, nullptr);
+    // A point of the frame's caption.
+    QPoint caption(-1, -1);
+    for (int y = 0; y < frame->height() && caption.y() < 0; ++y)
+      if (frame->HitTest(TPoint{frame->width() / 3, y}) == kDkHitFloatCaption) caption = QPoint(frame->width() / 3, y);
+    ASSERT_GE(caption.y(), 0) << "the floating frame shows no caption";
+    const QPoint from = frame->mapToGlobal(caption);
+    const QPoint step(40, 25);
+    const QPoint startedAt(graph->FloatingPosition().X, graph->FloatingPosition().Y);
+
+    std::vector<std::map<std::string, int>> whileHeld;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      for (int n = 1; n <= 3; ++n) {
+        apptest::SendMouse(&w.Window(), QEvent::MouseMove, from + step * n, Qt::LeftButton);
+        settle();  // the button held, the pointer still
+        whileHeld.push_back(writes.Take());
+      }
+      apptest::SendMouse(&w.Window(), QEvent::MouseButtonRelease, from + step * 3, Qt::NoButton);
+    });
+    apptest::SendMouse(frame, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_TRUE(ran) << "the drag never started";
+    ASSERT_EQ(whileHeld.size(), 3u);
+    for (std::size_t n = 0; n < whileHeld.size(); ++n)
+      EXPECT_TRUE(whileHeld[n].empty()) << "after step " << n + 1 << Listed(whileHeld[n]);
+    const QPoint letGo(graph->FloatingPosition().X, graph->FloatingPosition().Y);
+    ASSERT_EQ(letGo, startedAt + step * 3) << "the drag did not move the pane";
+
+    settle();
+    const std::map<std::string, int> released = writes.Take();
+    EXPECT_EQ(released, (std::map<std::string, int>{{places + "/user.reg", 1}})) << Listed(released);
+    const ToolWindowPlacement stored = StoredPlacement(session, "R1Graph_tlwn");
+    EXPECT_EQ(stored.DockNumber, 0);
+    EXPECT_EQ(QPoint(stored.RowOrLeft, stored.PosOrTop), letGo);
   });
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
