@@ -336,9 +336,8 @@ std::string Listed(const std::map<std::string, int>& writes) {
 // key of the window placements) and writes into the settings file, once, the values the copy
 // lacks and the start fills in (the documents folder for the remembered folders, the templates
 // chosen); a later start writes none, the window shown and its events run well past the settings
-// writer's delay, and a close that follows no change writes nothing but the placements a store
-// still lacks. The files a user's change writes after that (a page with other panes, the
-// window's place: several placements) are each replaced once.
+// writer's delay, and a close that follows no change writes nothing. The files a user's change
+// writes after that (a page with other panes, the window's place) are each replaced once.
 TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -354,9 +353,10 @@ TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
     settle();
     first = writes.Take();
   });
-  // The first close stores the window placements the store lacks, and nothing else.
+  // The first close stores nothing either: the window as the program laid it out is no choice
+  // of the user's.
   closed = writes.Take();
-  EXPECT_EQ(closed, (std::map<std::string, int>{{places + "/user.reg", 1}})) << "the close" << Listed(closed);
+  EXPECT_TRUE(closed.empty()) << "the close" << Listed(closed);
   for (const auto& [file, count] : first)
     EXPECT_EQ(count, file == settings + "Sarnix.INI" ? 2 : 1) << file << Listed(first);
   EXPECT_EQ(first.count(settings + "Sarnix.INI"), 1u) << Listed(first);
@@ -729,6 +729,16 @@ TEST(SettingsEndToEnd, APaneTheUserFloatsOrClosesComesBackSoAtTheNextStart) {
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
+// The windows whose placements the store holds, in Tag order, the main window last.
+std::vector<std::string> StoredPlacementNames(e2e::Session& session) {
+  std::vector<std::string> names;
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string name = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+    if (StoredPlacement(session, name).Found) names.push_back(name);
+  }
+  return names;
+}
+
 // The raw-data graph's pane dragged off its dock by its handle to the middle of the window, as
 // the user floats it; where its floating frame stands then.
 QPoint FloatRawDataGraph(e2e::Session& session, e2e::WindowDriver& w) {
@@ -741,6 +751,94 @@ QPoint FloatRawDataGraph(e2e::Session& session, e2e::WindowDriver& w) {
   EXPECT_TRUE(apptest::DragByScript(w.Window(), graph, from, to));
   EXPECT_TRUE(graph->Floating()) << "the drag did not float the pane";
   return {graph->FloatingPosition().X, graph->FloatingPosition().Y};
+}
+
+// The store of the window placements holds what the user chose and nothing the program laid out
+// on its own. A session of a start, an Open and a close in which the user moved nothing leaves
+// it as it was, at a first start as at a later one: no pane's place nor the size its dock fitted
+// it to, nor the main window's. One in which the user floats one pane adds that pane's placement
+// alone; the next start shows it floating there and the other panes where the program puts them,
+// and a close after it writes nothing.
+TEST(SettingsEndToEnd, TheStoreHoldsThePlacementsTheUserChoseAndNoneTheProgramLaidOut) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string store = session.Roots().UserConfig() + "/sarnix/user.reg";
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  const auto pane = [&session](const char* name) {
+    return dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget(name));
+  };
+
+  for (const char* start : {"a first start", "a later start"}) {
+    SCOPED_TRACE(start);
+    std::string beforeTheClose;
+    session.Run([&](e2e::WindowDriver& w) {
+      w.ShowPage("tbsht_Analysis");
+      MouseOpen(session, w, ids[0], mrYes);
+      settle();
+      beforeTheClose = ReadText(store);
+    });
+    EXPECT_EQ(ReadText(store), beforeTheClose);
+    EXPECT_EQ(StoredPlacementNames(session), std::vector<std::string>{}) << ReadText(store);
+  }
+
+  QPoint floatedAt;
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    settle();
+    floatedAt = FloatRawDataGraph(session, w);
+    settle();
+  });
+  EXPECT_EQ(StoredPlacementNames(session), std::vector<std::string>{"R1Graph_tlwn"}) << ReadText(store);
+  const ToolWindowPlacement stored = StoredPlacement(session, "R1Graph_tlwn");
+  EXPECT_EQ(stored.DockNumber, 0);
+  EXPECT_EQ(QPoint(stored.RowOrLeft, stored.PosOrTop), floatedAt);
+
+  std::string beforeTheClose;
+  session.Run([&](e2e::WindowDriver& w) {
+    SCOPED_TRACE("the next start");
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    TDkToolWindow* graph = pane("R1Graph_tlwn");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->Floating());
+    EXPECT_EQ(QPoint(graph->FloatingPosition().X, graph->FloatingPosition().Y), floatedAt);
+    for (const char* other : {"R1Data_tlwn", "S1Graph_tlwn", "sample_tlwn"}) {
+      TDkToolWindow* docked = pane(other);
+      ASSERT_NE(docked, nullptr) << other;
+      ASSERT_NE(docked->CurrentDock(), nullptr) << other;
+      EXPECT_FALSE(docked->Floating()) << other;
+      EXPECT_EQ(docked->CurrentDock()->Tag, DefaultDockNumber(other)) << other;
+    }
+    settle();
+    beforeTheClose = ReadText(store);
+  });
+  EXPECT_EQ(ReadText(store), beforeTheClose);
+
+  // "Default Positions" is the user's choice as well: the floating pane docks on its dock again
+  // and stays there at the next start.
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    settle();
+    w.Click("DockDefBtn");
+    EXPECT_FALSE(pane("R1Graph_tlwn")->Floating());
+    settle();
+  });
+  EXPECT_EQ(StoredPlacement(session, "R1Graph_tlwn").DockNumber, DefaultDockNumber("R1Graph_tlwn")) << ReadText(store);
+  session.Run([&](e2e::WindowDriver& w) {
+    SCOPED_TRACE("the start after Default Positions");
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    TDkToolWindow* graph = pane("R1Graph_tlwn");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->Floating());
+    ASSERT_NE(graph->CurrentDock(), nullptr);
+    EXPECT_EQ(graph->CurrentDock()->Tag, DefaultDockNumber("R1Graph_tlwn"));
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }
 
 // A floating pane dragged by its caption (a press, three steps with the button held well past the
