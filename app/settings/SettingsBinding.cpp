@@ -169,7 +169,7 @@ void SettingsBinding::ApplyPort(InstrumentLink& link, ILinkView& view) {
   }
 }
 
-void SettingsBinding::CollectSettings(INIinfoRec& s, InstrumentLink* link, ILinkView* view, bool closing) {
+void SettingsBinding::CollectSettings(INIinfoRec& s, InstrumentLink* link, ILinkView* view) {
   CollectPages(s);
   s.PortNum = link && view ? link->MapComPortItem(view->PortItemIndex(), true) : storedPort_;
 
@@ -206,7 +206,7 @@ void SettingsBinding::CollectSettings(INIinfoRec& s, InstrumentLink* link, ILink
   try {
     TRegistry registry(parts_.registry.CurrentUser.empty() ? DefaultRegistryFiles() : parts_.registry,
                        [this](const std::string& line) { Log(line); });
-    placements_->WriteAll(registry, closing);
+    placements_->WriteAll(registry);
   } catch (const std::exception& e) {
     // The settings file is still written; the next start finds the placements it had.
     Log(std::string("The window placements were not saved: ") + e.what());

@@ -60,10 +60,9 @@ public:
   // Selects the stored port in the port list and connects it ("None" and no connection when
   // this machine lacks it; a port that cannot be opened is logged).
   void ApplyPort(InstrumentLink& link, ILinkView& view);
-  // Fills the record from the controls and writes the window placements (WriteAll; `closing` at
-  // the window's close). `link` is null before the instrument side exists (the stored port is
-  // then kept).
-  void CollectSettings(INIinfoRec& settings, InstrumentLink* link, ILinkView* view, bool closing = false);
+  // Fills the record from the controls and writes the window placements the user changed
+  // (WriteAll). `link` is null before the instrument side exists (the stored port is then kept).
+  void CollectSettings(INIinfoRec& settings, InstrumentLink* link, ILinkView* view);
 
   // "Color Printing" item n (1..10): checked state. The items' own controls read and set it
   // through these while they are not on the window.

@@ -223,16 +223,20 @@ void WindowPlacements::ReadAll(TRegistry& registry, const TRegistryLog& log) {
   // The store is read once for all placements (and the key made on a first start written once).
   registry.BeginUpdate();
   try {
+    std::vector<std::pair<std::string, ToolWindowPlacement>> read;
+    bool missing = false;
     for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
       const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
       ToolWindowPlacement placement;
       ReadWindowPlacement(window, placement, registry, say);
-      if (!ApplyToolWindowPlacement(window, placement)) {
-        // The rest keep their designed layout; the main window its designed place.
-        DockDefBtnClick();
-        break;
-      }
+      if (placement.Found == 0) missing = true;
+      read.emplace_back(window, placement);
     }
+    // The store holds the places the user chose, no more: a window it lacks stands where the
+    // program puts it (every tool window at its default place, the main window at its designed
+    // one), and the windows it holds then take theirs.
+    if (missing) DockDefBtnClick();
+    for (const auto& [window, placement] : read) ApplyToolWindowPlacement(window, placement);
   } catch (...) {
     registry.CancelUpdate();
     throw;
@@ -256,73 +260,65 @@ void WindowPlacements::NoteProgramPlacements(const QPoint* mainWindowWas) {
   if (started_.empty()) started_ = left_;
 }
 
-void WindowPlacements::WriteAll(TRegistry& registry, bool closing) {
-  struct Window {
-    std::string name;
-    ToolWindowPlacement now;
-    ToolWindowPlacement stored;
-  };
-  std::vector<Window> windows;
-  // One replacement of the store for all placements, none when none changed.
+ToolWindowPlacement WindowPlacements::ProgramPlacement(const std::string& window) const {
+  ToolWindowPlacement p;
+  if (const auto started = started_.find(window); started != started_.end()) p = started->second;
+  const int tag = ToolWindowTag(window);
+  if (tag < 1) return p;
+  // A tool window as the defaults place it, at its designed size (not the size its dock fitted
+  // it to on this screen), shown or not as the start showed it.
+  const ToolWindowLayoutRow& row = DefaultToolWindowLayout[static_cast<std::size_t>(tag - 1)];
+  p.DockNumber = DefaultDockNumber(window);
+  p.RowOrLeft = row.DockRow;
+  p.PosOrTop = row.DockPos;
+  p.Width = row.Width;
+  p.Height = row.Height;
+  return p;
+}
+
+void WindowPlacements::WriteAll(TRegistry& registry) {
+  // One replacement of the store for all placements the user changed, none when none changed.
   registry.BeginUpdate();
+  std::map<std::string, ToolWindowPlacement> left = left_;
+  bool written = false;
   try {
-    // Whether anything differs from what the program left (or nothing was noted as left yet),
-    // and whether the store lacks a placement.
-    bool usersChange = left_.empty();
-    bool missing = false;
     for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
-      std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
-      Window w{window, GetToolWindowPlacement(window), {}};
-      ReadWindowPlacement(window, w.stored, registry);
-      const auto left = left_.find(window);
-      if (left == left_.end() || !(w.now == left->second)) usersChange = true;
-      if (!w.stored.Found) {
-        missing = true;
-        // Not stored yet: what the program left of it is written as the start showed it, not as
-        // a later command (a Clear that took panes away) happens to have left it.
-        if (const auto started = started_.find(window); started != started_.end()) {
-          w.stored = started->second;
-          w.stored.Found = 1;
-        }
+      const std::string window = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+      ToolWindowPlacement placement = GetToolWindowPlacement(window);
+      const auto noted = left.find(window);
+      if (noted != left.end()) {
+        ToolWindowPlacement& was = noted->second;
+        // A window as the program left it is not the user's: its stored value stays as it is,
+        // and one never stored stays unstored.
+        if (placement == was) continue;
+        ToolWindowPlacement stored;
+        ReadWindowPlacement(window, stored, registry);
+        // Of a window the user changed, the values they changed are theirs; the others stay as
+        // stored, or where nothing is stored, as the program puts them. A window taken off its
+        // dock or put on another takes its new place whole (the place's numbers change meaning).
+        const ToolWindowPlacement base = stored.Found ? stored : ProgramPlacement(window);
+        const bool redocked = placement.DockNumber != was.DockNumber;
+        const auto keep = [&](auto ToolWindowPlacement::*value, bool changed) {
+          if (changed) was.*value = placement.*value;
+          else placement.*value = base.*value;
+        };
+        keep(&ToolWindowPlacement::DockNumber, redocked);
+        keep(&ToolWindowPlacement::RowOrLeft, redocked || placement.RowOrLeft != was.RowOrLeft);
+        keep(&ToolWindowPlacement::PosOrTop, redocked || placement.PosOrTop != was.PosOrTop);
+        keep(&ToolWindowPlacement::Width, placement.Width != was.Width);
+        keep(&ToolWindowPlacement::Height, placement.Height != was.Height);
+        keep(&ToolWindowPlacement::Visible, placement.Visible != was.Visible);
       }
-      windows.push_back(std::move(w));
-    }
-    // All as the program left them: the store keeps what it holds. Only the close completes a
-    // store that lacks placements (all are read together at the next start).
-    if (!usersChange && !(closing && missing)) {
-      registry.CancelUpdate();
-      return;
+      WriteWindowPlacement(window, placement, registry);
+      written = true;
     }
   } catch (...) {
     registry.CancelUpdate();
     throw;
   }
-  std::map<std::string, ToolWindowPlacement> left = left_;
-  try {
-    for (Window& window : windows) {
-      ToolWindowPlacement& placement = window.now;
-      if (const auto noted = left.find(window.name); noted != left.end()) {
-        const ToolWindowPlacement& stored = window.stored;
-        // A value as the program left it is written as stored; one the user changed is theirs,
-        // and what the program left of it is forgotten.
-        const auto keep = [&](auto ToolWindowPlacement::*value) {
-          if (placement.*value == noted->second.*value) placement.*value = stored.*value;
-          else noted->second.*value = placement.*value;
-        };
-        if (stored.Found) {
-          keep(&ToolWindowPlacement::DockNumber);
-          keep(&ToolWindowPlacement::RowOrLeft);
-          keep(&ToolWindowPlacement::PosOrTop);
-          keep(&ToolWindowPlacement::Width);
-          keep(&ToolWindowPlacement::Height);
-          keep(&ToolWindowPlacement::Visible);
-        }
-      }
-      WriteWindowPlacement(window.name, placement, registry);
-    }
-  } catch (...) {
+  if (!written) {
     registry.CancelUpdate();
-    throw;
+    return;
   }
   registry.EndUpdate();
   // Stored: the user's values are what the next write compares with. A write that failed keeps

@@ -5,8 +5,8 @@
 //
 // A docked tool window stores the number (Tag 1..28) of its dock with its row and position; a
 // floating one, and the main window, store dock 0 with their left and top edge, so a pane closed
-// floating comes back floating there. One missing placement sends every tool window to its
-// default place.
+// floating comes back floating there. The store holds only the windows the user placed; the
+// others stand where the program puts them (every tool window at its default place).
 #include <array>
 #include <functional>
 #include <map>
@@ -56,15 +56,18 @@ public:
   void DockDefBtnClick();
 
   // Every tool window in Tag order, then the main window, from one reading of the store. The
-  // first missing placement stops the reading and puts every tool window at its default place.
+  // store holds the places the user chose: when it lacks any window, every tool window first
+  // takes its default place (the main window keeps its designed one), then each window the store
+  // holds takes its own.
   void ReadAll(TRegistry& registry, const TRegistryLog& log = {});
-  // All 33 placements, in one replacement of the store (none when all are stored already).
+  // The placements the user changed, in one replacement of the store (none when none changed).
   // What the window shows as the program left it (NoteProgramPlacements) is not the user's: a
-  // value the window still has as it was left is written as stored, and while every window is
-  // as it was left nothing is written; only `closing` completes a store that lacks placements.
+  // window still as it was left is not written (its stored value stays, and one never stored
+  // stays unstored); of a window the user changed, each value still as it was left is written
+  // as stored, or where nothing is stored, as the program places the window.
   // Raises ERegistryException when the registry cannot be written; the user's values are then
   // tried again by the next call.
-  void WriteAll(TRegistry& registry, bool closing = false);
+  void WriteAll(TRegistry& registry);
   // The placements as they are now are the program's (a command such as an Open changed them on
   // its own: a pane withdrawn, panes made shorter by a line shown above them).
   // `mainWindowWas`: where the program left the main window, when the user has moved it since.
@@ -74,6 +77,10 @@ public:
   TDkDock* Dock(int number) const;
 
 private:
+  // A window as the program places it where the store holds nothing: a tool window at its
+  // default place and designed size, shown as the start showed it; the main window as the start
+  // left it.
+  ToolWindowPlacement ProgramPlacement(const std::string& window) const;
   ToolWindowPlacement Checked(const std::string& window, ToolWindowPlacement placement) const;
   QWidget* Window(const std::string& name) const;
 

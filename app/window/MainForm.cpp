@@ -176,8 +176,22 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
       *widgets_, *this, toolWindows_->View(), [this] { close(); }, options_.registry,
       [this](const std::string& line) { view_->AppendLog(line); }});
   if (QAction* defaults = widgets_->Action("DockDefBtn"))
-    connect(defaults, &QAction::triggered, this,
-            [this] { Guarded([this] { settings_->Placements().DockDefBtnClick(); }); });
+    connect(defaults, &QAction::triggered, this, [this] {
+      Guarded([this] {
+        // The places "Default Positions" gives are the user's choice, written once, at once: the
+        // pages it shows or hides on its way write nothing meanwhile, and what their show lays
+        // out afterwards settles as the program's.
+        if (settingsWrite_) settingsWrite_->Hold(true);
+        const struct Release {
+          SettingsWriteTrigger* trigger;
+          ~Release() {
+            if (trigger) trigger->Hold(false);
+          }
+        } release{settingsWrite_.get()};
+        settings_->Placements().DockDefBtnClick();
+        if (lifecycle_ && !closed_) lifecycle_->WriteChangedSettings();
+      });
+    });
 
   view_->OnPrepareTestsPage = [this] { PrepareTestsPage(); };
   view_->OnDisconnectInstrument = [this] {
@@ -192,7 +206,7 @@ TMainForm::TMainForm(MainFormOptions options) : options_(std::move(options)) {
     if (setup_ && !setup_->LastTestTemplate().empty()) settings_->Templates.Test = setup_->LastTestTemplate();
     if (templates_ && !templates_->LastSampleTemplate().empty())
       settings_->Templates.Sample = templates_->LastSampleTemplate();
-    settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get(), closed_);
+    settings_->CollectSettings(settings, side_ ? &side_->Link() : nullptr, linkView_.get());
   };
   // A raw-data file half written by a Save that was killed belongs to the data set offered
   // after the start: it waits for that question.

@@ -2,13 +2,22 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QTabWidget>
 #include <QWidget>
 
+namespace {
+
+// A mouse button is held down (as the window system reports it, or a drag loop holds the pointer
+// grabbed): a pane or a window may be dragged or sized. Its place is the user's once let go.
+bool ButtonHeld() { return QGuiApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber() != nullptr; }
+
+}  // namespace
+
 SettingsWriteTrigger::SettingsWriteTrigger(QWidget& window, std::function<void()> write,
                                            std::function<void()> settled)
-    : window_(window), write_(std::move(write)), settled_(std::move(settled)) {
+    : window_(window), timer_(this), write_(std::move(write)), settled_(std::move(settled)) {
   timer_.setSingleShot(true);
   timer_.setInterval(kDelayMs);
   connect(&timer_, &QTimer::timeout, this, [this] { Pending(); });
@@ -29,6 +38,12 @@ void SettingsWriteTrigger::Flush() {
 }
 
 void SettingsWriteTrigger::Pending() {
+  // Nothing is written, nor noted as settled, while the button is held: a drag that rests for a
+  // moment has not ended. The write waits for the release (asked again after the delay).
+  if (ButtonHeld()) {
+    timer_.start();
+    return;
+  }
   if (settling_) {
     Settle();
   } else if (write_) {

@@ -2,7 +2,9 @@
 // When the settings a user changes anywhere in the window are written: shortly after each
 // finished input (a released key or mouse button, a turn of the wheel), each change of a page,
 // and each move or resize of a window whose place the program keeps. The write itself compares
-// with what was written last, so a trigger that changed nothing writes nothing.
+// with what was written last, so a trigger that changed nothing writes nothing. While a mouse
+// button is held (a floating pane dragged by its caption or sized by its edge, the pointer resting
+// for a while) nothing is written: a drag is written once, after its release.
 //
 // A page shown is the user's change, but what its show lays out (panes grown to their rows or
 // fitted to their docks, graphs scaled to their size) is the program's: a change of page writes
@@ -53,14 +55,14 @@ class SettingsWriteTrigger : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget& window_;
   void Pending();
   void Settle();
   void PageShown();
 
+  QWidget& window_;
+  QTimer timer_;  // the delay after the last trigger (a child: tests watch it run out)
   std::function<void()> write_;
   std::function<void()> settled_;
-  QTimer timer_;
   int held_ = 0;
   bool settling_ = false;  // the last hold ended, or a page was shown, and the window is not yet noted as settled
   bool paged_ = false;     // what settles is a page shown: the settle writes

@@ -49,6 +49,14 @@ using namespace apptest;
 
 namespace {
 
+// The Tag of the tool window `name`.
+int TagOf(const std::string& name) {
+  for (int tag = 1; tag <= kToolWindowCount; ++tag)
+    if (ToolWindowName(tag) == name) return tag;
+  ADD_FAILURE() << name << " is no tool window";
+  return 1;
+}
+
 std::string Trim(std::string text) {
   text.erase(0, text.find_first_not_of(' '));
   text.erase(text.find_last_not_of(' ') + 1);
@@ -277,6 +285,7 @@ TEST_F(SettingsBindingTest, APlacementStoreThatCannotBeWrittenStillLeavesTheSett
   W<QCheckBox>("ckbx_ShowFInd")->setChecked(true);
   std::filesystem::remove(dir / "user.reg");
   std::filesystem::create_directory(dir / "user.reg");  // a folder where the store should be
+  form->move(form->pos() + QPoint(30, 20));  // the user's: a placement to store
   form->close();
   EXPECT_NE(Log().find("The window placements were not saved"), std::string::npos) << Log();
   form.reset();
@@ -374,7 +383,9 @@ TEST_F(SettingsBindingTest, AcceptingTheRestartClosesTheWindowAndTheNextStartUse
 // ---------------------------------------------------------------------------------------------
 // Window placements
 
-TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlaceAndAllAreWrittenAtClose) {
+// The program's own layout is no placement of the user's: a close after a start that found none
+// stores none, neither the panes at their default places nor the main window.
+TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlaceAndNoneIsWrittenAtClose) {
   Start();
   QCoreApplication::processEvents();  // the panes settle in their docks
   auto* test = dynamic_cast<TDkToolWindow*>(W<QWidget>("test_tlwn"));
@@ -400,16 +411,12 @@ TEST_F(SettingsBindingTest, WithoutPlacementsEveryToolWindowTakesItsDefaultPlace
   form->close();
   form.reset();
   TRegistry registry = Registry();
-  for (int tag = 1; tag <= kToolWindowCount; ++tag) {
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string name = tag <= kToolWindowCount ? ToolWindowName(tag) : kMainWindowName;
     ToolWindowPlacement p;
-    ReadWindowPlacement(ToolWindowName(tag), p, registry);
-    EXPECT_EQ(p.Found, 1) << ToolWindowName(tag);
-    EXPECT_EQ(p.DockNumber, DefaultDockNumber(ToolWindowName(tag)));
+    ReadWindowPlacement(name, p, registry);
+    EXPECT_EQ(p.Found, 0) << name;
   }
-  ToolWindowPlacement main;
-  ReadWindowPlacement(kMainWindowName, main, registry);
-  EXPECT_EQ(main.Found, 1);
-  EXPECT_EQ(main.DockNumber, 0);
 }
 
 // A floating pane is stored with dock 0 and its frame's left and top edge, and floats there
@@ -480,25 +487,39 @@ TEST_F(SettingsBindingTest, APlacementIsWrittenBackByteForByte) {
   }
 }
 
-TEST_F(SettingsBindingTest, OneMissingPlacementSendsEveryToolWindowToItsDefaultPlace) {
+// The store holds the windows the user placed: those it lacks take the place the program gives
+// them (every tool window its default place, also one a hand-written row put elsewhere before), the
+// others their own, the main window included.
+TEST_F(SettingsBindingTest, MissingPlacementsTakeTheirDefaultPlaceAndTheStoredOnesTheirOwn) {
   Start();
   form->move(300, 200);
   form->close();
   form.reset();
   module.reset();
   TRegistry registry = Registry();
-  // A hand-moved window, then a window whose placement is gone.
+  ToolWindowPlacement main;
+  ReadWindowPlacement(kMainWindowName, main, registry);
+  ASSERT_EQ(main.Found, 1) << "the user's move of the main window";
+  // A hand-moved window; the test window's placement is not stored.
   ToolWindowPlacement sample;
-  ReadWindowPlacement("sample_tlwn", sample, registry);
+  sample.DockNumber = DefaultDockNumber("sample_tlwn");
   sample.RowOrLeft = 3;
+  sample.Width = DefaultToolWindowLayout[0].Width;
+  sample.Height = DefaultToolWindowLayout[0].Height;
+  sample.Visible = 1;
   WriteWindowPlacement("sample_tlwn", sample, registry);
-  registry.OpenKey(kPlacementKey, false);
-  registry.DeleteValue("FL1Res_tlwn");
+  ToolWindowPlacement test;
+  ReadWindowPlacement("test_tlwn", test, registry);
+  ASSERT_EQ(test.Found, 0);
 
   Start();
   auto* window = dynamic_cast<TDkToolWindow*>(W<QWidget>("sample_tlwn"));
-  EXPECT_EQ(window->DockRow(), DefaultToolWindowLayout[0].DockRow);
-  EXPECT_NE(form->x(), 300);  // the main window keeps its designed place
+  EXPECT_EQ(window->DockRow(), 3);
+  auto* other = dynamic_cast<TDkToolWindow*>(W<QWidget>("test_tlwn"));
+  ASSERT_NE(other->CurrentDock(), nullptr);
+  EXPECT_EQ(other->CurrentDock()->Tag, DefaultDockNumber("test_tlwn"));
+  EXPECT_EQ(other->DockRow(), DefaultToolWindowLayout[1].DockRow);
+  EXPECT_EQ(form->pos(), QPoint(300, 200));
 }
 
 TEST_F(SettingsBindingTest, DamagedPlacementValuesTakeTheirDefaultsWithALogLine) {
@@ -523,6 +544,16 @@ TEST_F(SettingsBindingTest, DamagedPlacementValuesTakeTheirDefaultsWithALogLine)
   for (const Damage& d : damages) {
     ToolWindowPlacement p;
     ReadWindowPlacement(d.window, p, registry);
+    if (!p.Found) {
+      // A tool window the user never placed: stored at its default place first.
+      const ToolWindowLayoutRow& row = DefaultToolWindowLayout[static_cast<std::size_t>(TagOf(d.window) - 1)];
+      p.DockNumber = DefaultDockNumber(d.window);
+      p.RowOrLeft = row.DockRow;
+      p.PosOrTop = row.DockPos;
+      p.Width = row.Width;
+      p.Height = row.Height;
+      p.Visible = 1;
+    }
     p.*d.field = d.value;
     WriteWindowPlacement(d.window, p, registry);
   }

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <sys/inotify.h>
@@ -49,6 +50,10 @@
 #include "window/MainForm.h"
 #include "Session.h"
 #include "settings/UnitSelection.h"
+#include "toolwindows/ToolWindowRules.h"
+#include "toolwindows/WindowPlacements.h"
+#include "DkFloatingRules.h"
+#include "DkFloatingWindowParent.h"
 #include "WindowDriver.h"
 #include "window/ScriptedPointer.h"
 #include "window/SettingsWriteTrigger.h"
@@ -331,9 +336,8 @@ std::string Listed(const std::map<std::string, int>& writes) {
 // key of the window placements) and writes into the settings file, once, the values the copy
 // lacks and the start fills in (the documents folder for the remembered folders, the templates
 // chosen); a later start writes none, the window shown and its events run well past the settings
-// writer's delay, and a close that follows no change writes nothing but the placements a store
-// still lacks. The files a user's change writes after that (a page with other panes, the
-// window's place: several placements) are each replaced once.
+// writer's delay, and a close that follows no change writes nothing. The files a user's change
+// writes after that (a page with other panes, the window's place) are each replaced once.
 TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
   e2e::SessionOptions options;
   options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -349,9 +353,10 @@ TEST(SettingsEndToEnd, AStartWritesNoSettingsAndAFirstStartEachFileOnce) {
     settle();
     first = writes.Take();
   });
-  // The first close stores the window placements the store lacks, and nothing else.
+  // The first close stores nothing either: the window as the program laid it out is no choice
+  // of the user's.
   closed = writes.Take();
-  EXPECT_EQ(closed, (std::map<std::string, int>{{places + "/user.reg", 1}})) << "the close" << Listed(closed);
+  EXPECT_TRUE(closed.empty()) << "the close" << Listed(closed);
   for (const auto& [file, count] : first)
     EXPECT_EQ(count, file == settings + "Sarnix.INI" ? 2 : 1) << file << Listed(first);
   EXPECT_EQ(first.count(settings + "Sarnix.INI"), 1u) << Listed(first);
@@ -720,6 +725,179 @@ TEST(SettingsEndToEnd, APaneTheUserFloatsOrClosesComesBackSoAtTheNextStart) {
     EXPECT_TRUE(graph->Floating()) << "docked again on " << (graph->CurrentDock() ? graph->CurrentDock()->Tag : 0);
     EXPECT_EQ(QPoint(graph->FloatingPosition().X, graph->FloatingPosition().Y), floatedAt);
     EXPECT_FALSE(pane("R1Data_tlwn")->isVisible());
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// The windows whose placements the store holds, in Tag order, the main window last.
+std::vector<std::string> StoredPlacementNames(e2e::Session& session) {
+  std::vector<std::string> names;
+  for (int tag = 1; tag <= kToolWindowCount + 1; ++tag) {
+    const std::string name = tag <= kToolWindowCount ? ToolWindowName(tag) : std::string(kMainWindowName);
+    if (StoredPlacement(session, name).Found) names.push_back(name);
+  }
+  return names;
+}
+
+// The raw-data graph's pane dragged off its dock by its handle to the middle of the window, as
+// the user floats it; where its floating frame stands then.
+QPoint FloatRawDataGraph(e2e::Session& session, e2e::WindowDriver& w) {
+  w.ShowSheet("tbsht_R1Graph");
+  auto* graph = dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget("R1Graph_tlwn"));
+  EXPECT_TRUE(graph && graph->Docked() && graph->isVisible());
+  if (!graph) return {};
+  const QPoint from = graph->mapToGlobal(QPoint(40, 5));
+  const QPoint to = w.Window().mapToGlobal(QPoint(w.Window().width() / 2, 30));
+  EXPECT_TRUE(apptest::DragByScript(w.Window(), graph, from, to));
+  EXPECT_TRUE(graph->Floating()) << "the drag did not float the pane";
+  return {graph->FloatingPosition().X, graph->FloatingPosition().Y};
+}
+
+// The store of the window placements holds what the user chose and nothing the program laid out
+// on its own. A session of a start, an Open and a close in which the user moved nothing leaves
+// it as it was, at a first start as at a later one: no pane's place nor the size its dock fitted
+// it to, nor the main window's. One in which the user floats one pane adds that pane's placement
+// alone; the next start shows it floating there and the other panes where the program puts them,
+// and a close after it writes nothing.
+TEST(SettingsEndToEnd, TheStoreHoldsThePlacementsTheUserChoseAndNoneTheProgramLaidOut) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string store = session.Roots().UserConfig() + "/sarnix/user.reg";
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  const auto pane = [&session](const char* name) {
+    return dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget(name));
+  };
+
+  for (const char* start : {"a first start", "a later start"}) {
+    SCOPED_TRACE(start);
+    std::string beforeTheClose;
+    session.Run([&](e2e::WindowDriver& w) {
+      w.ShowPage("tbsht_Analysis");
+      MouseOpen(session, w, ids[0], mrYes);
+      settle();
+      beforeTheClose = ReadText(store);
+    });
+    EXPECT_EQ(ReadText(store), beforeTheClose);
+    EXPECT_EQ(StoredPlacementNames(session), std::vector<std::string>{}) << ReadText(store);
+  }
+
+  QPoint floatedAt;
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    settle();
+    floatedAt = FloatRawDataGraph(session, w);
+    settle();
+  });
+  EXPECT_EQ(StoredPlacementNames(session), std::vector<std::string>{"R1Graph_tlwn"}) << ReadText(store);
+  const ToolWindowPlacement stored = StoredPlacement(session, "R1Graph_tlwn");
+  EXPECT_EQ(stored.DockNumber, 0);
+  EXPECT_EQ(QPoint(stored.RowOrLeft, stored.PosOrTop), floatedAt);
+
+  std::string beforeTheClose;
+  session.Run([&](e2e::WindowDriver& w) {
+    SCOPED_TRACE("the next start");
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    TDkToolWindow* graph = pane("R1Graph_tlwn");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->Floating());
+    EXPECT_EQ(QPoint(graph->FloatingPosition().X, graph->FloatingPosition().Y), floatedAt);
+    for (const char* other : {"R1Data_tlwn", "S1Graph_tlwn", "sample_tlwn"}) {
+      TDkToolWindow* docked = pane(other);
+      ASSERT_NE(docked, nullptr) << other;
+      ASSERT_NE(docked->CurrentDock(), nullptr) << other;
+      EXPECT_FALSE(docked->Floating()) << other;
+      EXPECT_EQ(docked->CurrentDock()->Tag, DefaultDockNumber(other)) << other;
+    }
+    settle();
+    beforeTheClose = ReadText(store);
+  });
+  EXPECT_EQ(ReadText(store), beforeTheClose);
+
+  // "Default Positions" is the user's choice as well: the floating pane docks on its dock again
+  // and stays there at the next start.
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    settle();
+    w.Click("DockDefBtn");
+    EXPECT_FALSE(pane("R1Graph_tlwn")->Floating());
+    settle();
+  });
+  EXPECT_EQ(StoredPlacement(session, "R1Graph_tlwn").DockNumber, DefaultDockNumber("R1Graph_tlwn")) << ReadText(store);
+  session.Run([&](e2e::WindowDriver& w) {
+    SCOPED_TRACE("the start after Default Positions");
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    TDkToolWindow* graph = pane("R1Graph_tlwn");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(graph->Floating());
+    ASSERT_NE(graph->CurrentDock(), nullptr);
+    EXPECT_EQ(graph->CurrentDock()->Tag, DefaultDockNumber("R1Graph_tlwn"));
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+// A floating pane dragged by its caption (a press, three steps with the button held well past the
+// writes' delay, a release) is written once, after the release, where it was let go: never while
+// the button is held.
+TEST(SettingsEndToEnd, AFloatingPaneDraggedByItsCaptionIsWrittenOnceAfterTheRelease) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  const std::string places = session.Roots().UserConfig() + "/sarnix";
+  FileWrites writes({places});
+  const auto settle = [] { apptest::RunEventsFor(3 * SettingsWriteTrigger::kDelayMs); };
+  session.Run([&](e2e::WindowDriver& w) {
+    w.ShowPage("tbsht_Analysis");
+    MouseOpen(session, w, ids[0], mrYes);
+    settle();
+    FloatRawDataGraph(session, w);
+    settle();
+    writes.Take();
+    auto* graph = dynamic_cast<TDkToolWindow*>(session.Window()->Widgets().Widget("R1Graph_tlwn"));
+    ASSERT_TRUE(graph && graph->Floating());
+    auto* frame = dynamic_cast<TDkFloatingWindowParent*>(graph->window());
+    ASSERT_NE(frame, nullptr);
+    // A point of the frame's caption.
+    QPoint caption(-1, -1);
+    for (int y = 0; y < frame->height() && caption.y() < 0; ++y)
+      if (frame->HitTest(TPoint{frame->width() / 3, y}) == kDkHitFloatCaption) caption = QPoint(frame->width() / 3, y);
+    ASSERT_GE(caption.y(), 0) << "the floating frame shows no caption";
+    const QPoint from = frame->mapToGlobal(caption);
+    const QPoint step(40, 25);
+    const QPoint startedAt(graph->FloatingPosition().X, graph->FloatingPosition().Y);
+
+    std::vector<std::map<std::string, int>> whileHeld;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      for (int n = 1; n <= 3; ++n) {
+        apptest::SendMouse(&w.Window(), QEvent::MouseMove, from + step * n, Qt::LeftButton);
+        settle();  // the button held, the pointer still
+        whileHeld.push_back(writes.Take());
+      }
+      apptest::SendMouse(&w.Window(), QEvent::MouseButtonRelease, from + step * 3, Qt::NoButton);
+    });
+    apptest::SendMouse(frame, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_TRUE(ran) << "the drag never started";
+    ASSERT_EQ(whileHeld.size(), 3u);
+    for (std::size_t n = 0; n < whileHeld.size(); ++n)
+      EXPECT_TRUE(whileHeld[n].empty()) << "after step " << n + 1 << Listed(whileHeld[n]);
+    const QPoint letGo(graph->FloatingPosition().X, graph->FloatingPosition().Y);
+    ASSERT_EQ(letGo, startedAt + step * 3) << "the drag did not move the pane";
+
+    settle();
+    const std::map<std::string, int> released = writes.Take();
+    EXPECT_EQ(released, (std::map<std::string, int>{{places + "/user.reg", 1}})) << Listed(released);
+    const ToolWindowPlacement stored = StoredPlacement(session, "R1Graph_tlwn");
+    EXPECT_EQ(stored.DockNumber, 0);
+    EXPECT_EQ(QPoint(stored.RowOrLeft, stored.PosOrTop), letGo);
   });
   EXPECT_TRUE(session.Dialogs().AllExpectedMet());
 }

@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPoint>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -123,6 +126,30 @@ TEST(SettingsWriteTrigger, APageShownWritesWhatWasPendingThenSettlesBeforeItIsWr
   ReleaseKey(w.window);
   apptest::RunEventsFor(2 * SettingsWriteTrigger::kDelayMs);  // past the write delay
   EXPECT_EQ(order, "swsww");
+}
+
+// A window moved while a mouse button is held (a drag loop holds the pointer, as when a floating
+// pane is dragged by its caption and rests between steps) writes nothing when the delay after each
+// step runs out; the release lets the one write through.
+TEST(SettingsWriteTrigger, AWindowMovedWhileTheButtonIsHeldIsWrittenOnceAfterTheRelease) {
+  Window w;
+  w.window.resize(200, 150);
+  w.window.show();
+  SettingsWriteTrigger trigger(w.window, [&w] { ++w.writes; });
+  auto* delay = trigger.findChild<QTimer*>();
+  ASSERT_NE(delay, nullptr);
+  QSignalSpy ranOut(delay, &QTimer::timeout);
+  w.window.grabMouse();
+  for (int step = 1; step <= 3; ++step) {
+    w.window.move(w.window.pos() + QPoint(10, 5));
+    ASSERT_TRUE(apptest::WaitFor([&] { return ranOut.count() >= step; }, 5000)) << "the delay never ran out";
+    EXPECT_EQ(w.writes, 0) << "with the button held at step " << step;
+  }
+  w.window.releaseMouse();
+  EXPECT_TRUE(apptest::WaitFor([&] { return w.writes > 0; }, 5000));
+  const int ranOutAtTheWrite = ranOut.count();
+  ASSERT_TRUE(apptest::WaitFor([&] { return ranOut.count() > ranOutAtTheWrite || !delay->isActive(); }, 5000));
+  EXPECT_EQ(w.writes, 1);
 }
 
 }  // namespace
