@@ -364,9 +364,16 @@ void TAnalysisPages::ClearAnalysisView() {
                            "HopAngle_Plot"})
     if (AnalysisPlot* plot = view_->Plot(name)) plot->ClearAllData();
   grids_->FillAnalysisGrids(-1);  // no data set has this key: every grid empties
-  // The separate density and wall friction files belong to the data set that goes.
-  view_->SetCaption("lbl_HopperFile", "");
-  view_->SetCaption("lbl_DensFile", "");
+  // The rat-hole profile is filled from the analysis, not from a query: every row but its title
+  // row is emptied here.
+  if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid"))
+    for (int row = 1; row < profile->RowCount(); ++row)
+      for (int column = 0; column < profile->ColCount(); ++column) profile->SetCells(column, row, "");
+  // The figures of the result labels and the separate density and wall friction files belong to
+  // the data set that goes.
+  for (const char* label : {"lbl_SSGradient", "lbl_SSCohesion", "lbl_SSAngle", "lbl_FillStress", "lbl_FillDens",
+                            "lbl_CompIndx", "lbl_CompRatio", "lbl_HopperFile", "lbl_DensFile"})
+    view_->SetCaption(label, "");
   ClearAnalysisMessages(*messages_, *analysisView_);
 }
 
