@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "PrintDialogNames.h"
 #include "QtGraphics.h"
 
 namespace {
@@ -326,6 +327,7 @@ bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, d.Selection);
   if (d.MaxPage > 0) dialog.setMinMax(d.MinPage, d.MaxPage);
   if (d.PageNumbers && d.FromPage > 0) dialog.setFromTo(d.FromPage, d.ToPage);
+  NamePrintDialogControls(dialog);
   if (d.SetupOnly) {
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     // No mnemonic: Alt+O is the dialog's "Options"; Enter takes the setup.
