@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "AccessibleRadioButton.h"
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
 #include "AnalysisStore.h"
@@ -119,7 +120,9 @@ void TAnalysisPages::PrepareControls() {
   for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_overpts3", "rbtn_Conical1",
                            "rbtn_Conical2", "rbtn_Conical3", "rbtn_Mass"})
     view_->SetChecked(name, true);
-  // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click.
+  // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click. A
+  // screen reader still hears them as radio buttons.
+  InstallAccessibleRadioButtons();
   for (int tag = 1; tag <= 14; ++tag)
     widgets_.With<QRadioButton>(RadioOfTag(tag), [](QRadioButton& button) { button.setAutoExclusive(false); });
   for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);

@@ -1548,6 +1548,19 @@ std::vector<std::string> HeardColumnTitles(QTableView& grid) {
   return titles;
 }
 
+// The point choices, each alone in its container with its partner kept by the page, are heard
+// as radio buttons that tell which one is chosen, not as check boxes.
+TEST_F(AnalysisPagesTest, ThePointChoicesAreHeardAsRadioButtons) {
+  for (const char* name : {"rbtn_btnpts0", "rbtn_overpts0", "rbtn_btnpts1", "rbtn_overpts1", "rbtn_btnpts2",
+                           "rbtn_overpts2", "rbtn_btnpts3", "rbtn_overpts3"}) {
+    auto* button = widgets.As<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+    EXPECT_EQ(heard->role(), QAccessible::RadioButton) << name;
+    EXPECT_EQ(heard->state().checked, button->isChecked()) << name;
+  }
+}
+
 // A screen reader hears each column of a result or data table by its caption with its unit
 // ("Intercept (kPa)"), whichever rows show them over the table, and the units follow a change of
 // units; each comparison data table is named by the data set it holds.
