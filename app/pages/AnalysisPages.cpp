@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "AccessibleRadioButton.h"
 #include "AnalysisDriver.h"
 #include "AnalysisEngine.h"
 #include "AnalysisStore.h"
@@ -119,7 +120,9 @@ void TAnalysisPages::PrepareControls() {
   for (const char* name : {"rbtn_overpts0", "rbtn_overpts1", "rbtn_overpts2", "rbtn_overpts3", "rbtn_Conical1",
                            "rbtn_Conical2", "rbtn_Conical3", "rbtn_Mass"})
     view_->SetChecked(name, true);
-  // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click.
+  // The paired buttons sit alone in their containers: their partner is kept by rbtn_Click. A
+  // screen reader still hears them as radio buttons.
+  InstallAccessibleRadioButtons();
   for (int tag = 1; tag <= 14; ++tag)
     widgets_.With<QRadioButton>(RadioOfTag(tag), [](QRadioButton& button) { button.setAutoExclusive(false); });
   for (int tag = 1; tag <= 9; ++tag) analysisView_->SetLocusBox(tag, false, false);
@@ -364,9 +367,16 @@ void TAnalysisPages::ClearAnalysisView() {
                            "HopAngle_Plot"})
     if (AnalysisPlot* plot = view_->Plot(name)) plot->ClearAllData();
   grids_->FillAnalysisGrids(-1);  // no data set has this key: every grid empties
-  // The separate density and wall friction files belong to the data set that goes.
-  view_->SetCaption("lbl_HopperFile", "");
-  view_->SetCaption("lbl_DensFile", "");
+  // The rat-hole profile is filled from the analysis, not from a query: every row but its title
+  // row is emptied here.
+  if (auto* profile = widgets_.As<TStringGrid>("C1DataGrid"))
+    for (int row = 1; row < profile->RowCount(); ++row)
+      for (int column = 0; column < profile->ColCount(); ++column) profile->SetCells(column, row, "");
+  // The figures of the result labels and the separate density and wall friction files belong to
+  // the data set that goes.
+  for (const char* label : {"lbl_SSGradient", "lbl_SSCohesion", "lbl_SSAngle", "lbl_FillStress", "lbl_FillDens",
+                            "lbl_CompIndx", "lbl_CompRatio", "lbl_HopperFile", "lbl_DensFile"})
+    view_->SetCaption(label, "");
   ClearAnalysisMessages(*messages_, *analysisView_);
 }
 

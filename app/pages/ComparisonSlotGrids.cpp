@@ -92,6 +92,8 @@ void ComparisonSlotGrids::CompleteSlot(int slot) {
 void ComparisonSlotGrids::ShowSlot(int slot, const std::string& name) {
   if (slot < 1 || slot > kSlots || !blocks_[slot - 1]) return;
   names_[slot - 1]->setText(QString::fromStdString(name));
+  // The slot's table is heard by the data set it holds, as its name row shows it.
+  if (tables_[slot - 1]) tables_[slot - 1]->setAccessibleName(QString::fromStdString(name).simplified());
   blocks_[slot - 1]->setVisible(!name.empty());
 }
 
@@ -119,4 +121,8 @@ QLabel* ComparisonSlotGrids::NameLabel(int slot) const {
 
 QWidget* ComparisonSlotGrids::TitleRow(int slot) const {
   return slot >= 1 && slot <= kSlots ? titleRows_[slot - 1] : nullptr;
+}
+
+HeaderGridLink* ComparisonSlotGrids::TitleLink(int slot) const {
+  return slot >= 1 && slot <= kSlots ? titleLinks_[slot - 1] : nullptr;
 }

@@ -36,6 +36,8 @@ public:
   std::string DefaultTitle(int column) const;
   QLabel* NameLabel(int slot) const;
   QWidget* TitleRow(int slot) const;
+  // The link of the slot's title row to its grid (null until the slot is completed).
+  HeaderGridLink* TitleLink(int slot) const;
 
 private:
   std::array<QWidget*, kSlots> blocks_{};

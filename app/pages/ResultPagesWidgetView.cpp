@@ -5,10 +5,13 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 
 #include <array>
@@ -69,25 +72,63 @@ std::string ColumnName(const std::string& grid, int column) {
   return it->second[static_cast<std::size_t>(column)];
 }
 
-// The plain model of an unheaded grid: its title row shows each column's name over the
-// title the pages and the unit choice set (which the edit role still returns as set).
-class NamedColumnsModel : public QStandardItemModel {
+QString TitleAsHeard(const QStringList& parts);
+
+}  // namespace
+
+// The plain model of a grid. An unheaded grid's title row shows each column's name over the
+// title the pages and the unit choice set (which the edit role still returns as set). What a
+// screen reader hears of a column's title (the accessible text) is the whole title as it reads
+// from the top down, whichever rows show it: the column's name or the caption of the rows over
+// the grid, then the unit ("Intercept (kPa)"), taken when asked, so it follows a change of units.
+class TResultPagesWidgetView::NamedColumnsModel : public QStandardItemModel {
 public:
   NamedColumnsModel(std::string grid, int columns, QObject* parent)
       : QStandardItemModel(0, columns, parent), grid_(std::move(grid)) {}
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     const QVariant title = QStandardItemModel::headerData(section, orientation, role);
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return title;
+    if (orientation != Qt::Horizontal) return title;
+    if (role == Qt::AccessibleTextRole) return HeardTitle(section);
+    if (role != Qt::DisplayRole) return title;
     const std::string name = ColumnName(grid_, section);
     if (name.empty()) return title;
     const QString text = title.toString();
     return text.isEmpty() ? QString::fromStdString(name) : QString::fromStdString(name) + "\n" + text;
   }
 
+  // The row of titles standing over the grid (its header control) and, for a comparison slot's
+  // grid, the row of captions over that.
+  void SetTitleRow(HeaderGridLink* row) { titleRow_ = row; }
+  void SetCaptionRow(HeaderGridLink* row) { captionRow_ = row; }
+
 private:
   std::string grid_;
+  QPointer<HeaderGridLink> captionRow_, titleRow_;
+
+  QString HeardTitle(int section) const {
+    QStringList parts{QString::fromStdString(ColumnName(grid_, section))};
+    for (const QPointer<HeaderGridLink>& row : {captionRow_, titleRow_})
+      if (row) parts << row->TitleOver(section);
+    parts << QStandardItemModel::headerData(section, Qt::Horizontal, Qt::EditRole).toString().simplified();
+    return TitleAsHeard(parts);
+  }
 };
+
+namespace {
+
+// The parts of a column's title as they read from the top down, each said once: a row that
+// still shows the caption of the row over it adds nothing.
+QString TitleAsHeard(const QStringList& parts) {
+  QStringList heard;
+  for (const QString& part : parts)
+    if (!part.isEmpty() && (heard.isEmpty() || heard.back() != part)) heard << part;
+  return heard.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+namespace {
 
 // Widens each column of a grid that names its columns to its title (the name over the unit).
 void FitColumnsToTitles(QTableView& grid) {
@@ -298,6 +339,33 @@ void TResultPagesWidgetView::CompleteGrid(const std::string& name) {
     for (const QLabel* section : linked) linkedSections_[section] = link;
   }
   if (auto [stack, slot] = SlotOf(name); stack) stack->CompleteSlot(slot);
+  HearTitles(name);
+}
+
+void TResultPagesWidgetView::HearTitles(const std::string& grid) {
+  // A string grid's title row is its first row of cells, under the captions of its header row:
+  // its column headers are told what they read, again whenever a unit title changes.
+  if (auto* strings = pendingGrids_.count(grid) ? nullptr : dynamic_cast<TStringGrid*>(widgets_.Peek(grid))) {
+    // The unit choice writes the title row's cells straight: the headers follow the cells.
+    if (titledStringGrids_.insert(grid).second)
+      QObject::connect(strings->model(), &QAbstractItemModel::dataChanged, showWatcher_.get(),
+                       [this, grid](const QModelIndex& topLeft) {
+                         if (topLeft.row() == 0) HearTitles(grid);
+                       });
+    const auto link = headerLinks_.find(grid);
+    for (int c = 0; c < strings->ColCount(); ++c) {
+      QTableWidgetItem* title = strings->horizontalHeaderItem(c);
+      if (!title) strings->setHorizontalHeaderItem(c, title = new QTableWidgetItem);
+      const QString caption = link != headerLinks_.end() ? link->second->TitleOver(c) : QString();
+      const QString unit = strings->RowCount() > 0 ? QString::fromStdString(strings->Cells(c, 0)).simplified() : QString();
+      title->setData(Qt::AccessibleTextRole, TitleAsHeard({caption, unit}));
+    }
+    return;
+  }
+  const auto model = plainModels_.find(grid);
+  if (model == plainModels_.end()) return;
+  if (const auto link = headerLinks_.find(grid); link != headerLinks_.end()) model->second->SetTitleRow(link->second);
+  if (auto [stack, slot] = SlotOf(grid); stack) model->second->SetCaptionRow(stack->TitleLink(slot));
 }
 
 std::pair<ComparisonSlotGrids*, int> TResultPagesWidgetView::SlotOf(const std::string& grid) const {
@@ -387,6 +455,7 @@ void TResultPagesWidgetView::LinkHeader(ControlIterator it, ControlIterator end)
     HeaderGridLink* link = new HeaderGridLink(header, std::move(sections), grid);
     headerLinks_[gridName] = link;
     for (const QLabel* section : linked) linkedSections_[section] = link;
+    HearTitles(gridName);
   }
 }
 
@@ -495,6 +564,7 @@ void TResultPagesWidgetView::SetColumnTitle(const std::string& grid, int column,
   }
   if (auto* strings = pendingGrids_.count(grid) ? nullptr : dynamic_cast<TStringGrid*>(widgets_.Peek(grid))) {
     if (strings->RowCount() > 0) strings->SetCells(column, 0, title);
+    HearTitles(grid);
   } else if (QAbstractItemModel* titles = widgets_.TitlesModel(grid)) {
     titles->setHeaderData(column, Qt::Horizontal, QString::fromStdString(title));
   }

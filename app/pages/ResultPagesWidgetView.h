@@ -84,9 +84,10 @@ public:
   const ComparisonSlotGrids* SlotGrids(const std::string& grid) const;
 
 private:
+  class NamedColumnsModel;
   const MainFormWidgets& widgets_;
   std::map<std::string, std::unique_ptr<XYAnalysisPlot>> plots_;
-  std::map<std::string, QAbstractItemModel*> plainModels_;
+  std::map<std::string, NamedColumnsModel*> plainModels_;
   std::map<std::string, HeaderGridLink*> headerLinks_;  // by grid; owned by their header rows
   std::map<const QWidget*, HeaderGridLink*> linkedSections_;  // each section's row
   std::map<std::string, std::unique_ptr<ComparisonSlotGrids>> slotGrids_;  // by grid name prefix
@@ -97,6 +98,8 @@ private:
   std::map<const QWidget*, std::string> pendingSections_;
   // The columns shown (false) or hidden (true) while their grid was pending, by grid.
   std::map<std::string, std::map<int, bool>> hiddenWhilePending_;
+  // The string grids whose column headers follow their title row's cells.
+  std::set<std::string> titledStringGrids_;
 
   // Completes a pending grid when it is first shown.
   class ShowWatcher : public QObject {
@@ -117,6 +120,9 @@ private:
   std::pair<ComparisonSlotGrids*, int> SlotOf(const std::string& grid) const;
 
   void LinkHeadersToGrids();
+  // The grid's model told the title rows over the grid, which a screen reader hears in its
+  // column titles.
+  void HearTitles(const std::string& grid);
   void CaptionFlowFunctionDataGroups();
   // The rest of the construction: the comparison slots stacked, the grids' completion.
   void FinishConstruction();

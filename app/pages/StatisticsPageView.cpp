@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QTableWidgetItem>
 #include <QTableWidgetSelectionRange>
 
 #include "LineGrid.h"
@@ -48,6 +49,11 @@ void TStatisticsPageView::PrepareGrid() {
   for (int c = 0; c < 5; ++c) {
     grid->SetColWidths(c, ColumnWidth(*grid, c));
     grid->SetCells(c, 0, kHeaders[c]);
+    // The title row is the grid's first row of cells: a screen reader hears it as the column's
+    // header (the grid's own header, hidden, would number the columns).
+    auto* title = new QTableWidgetItem;
+    title->setData(Qt::AccessibleTextRole, QString::fromUtf8(kHeaders[c]));
+    grid->setHorizontalHeaderItem(c, title);
   }
   // The list asks for the width of its columns (the page has the room at the program's size); a
   // smaller window narrows it, and it scrolls.

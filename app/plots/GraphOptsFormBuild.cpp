@@ -200,5 +200,13 @@ void Tfrm_GraphOpts::BuildControls() {
   lbx_Axes->setAccessibleName(QStringLiteral("Axis"));
   lbx_DataLines->setAccessibleName(QStringLiteral("Data line"));
   cbx_Shape->setAccessibleName(QStringLiteral("Marker shape"));
+  // The colour buttons ("...") and the buttons and boxes whose caption several share ("Font...",
+  // "Visible") are heard by what they set.
+  const std::pair<QWidget*, const char*> setters[] = {
+      {dlg_Background, "Background Colour"}, {dlg_Gridlines, "Gridlines Colour"}, {dlg_DataLine, "Data Line Colour"},
+      {btn_AxisFont, "Axis Font"},           {btn_Font1, "Title Font"},           {btn_Font2, "Subtitle Font"},
+      {btn_Font3, "Legend Font"},            {btn_Font4, "Labels Font"},          {ckbx_Line, "Data Line Visible"},
+      {ckbx_Marker, "Marker Visible"}};
+  for (const auto& [control, name] : setters) control->setAccessibleName(QString::fromLatin1(name));
   resize(sizeHint().expandedTo(QSize(720, 0)));
 }

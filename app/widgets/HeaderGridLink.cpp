@@ -126,6 +126,12 @@ int HeaderGridLink::ColumnOf(std::size_t section) const {
   return section < columns_.size() ? columns_[section] : -1;
 }
 
+QString HeaderGridLink::TitleOver(int column) const {
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    if (ColumnOf(i) == column && sections_[i]) return sections_[i]->text().simplified();
+  return {};
+}
+
 void HeaderGridLink::Align() {
   if (!grid_ || aligning_) return;
   aligning_ = true;

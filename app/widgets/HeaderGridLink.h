@@ -7,6 +7,7 @@
 // wrap and the row takes the height of the tallest.
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <vector>
 
 class QLabel;
@@ -23,6 +24,9 @@ public:
   // Section i stands over model column columns[i]; -1 (or a section past the list) over none,
   // taking no room. Without a map section i stands over column i.
   void SetColumns(std::vector<int> columns);
+  // The title of the section standing over model column `column` ("" when none does), in one
+  // line: what a screen reader hears of it.
+  QString TitleOver(int column) const;
 
   // The property a collapsed section carries.
   static constexpr const char* kCollapsed = "sarnixCollapsed";

@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "PrintDialogNames.h"
 #include "QtGraphics.h"
 
 namespace {
@@ -327,6 +328,7 @@ bool TQtDialogService::ExecutePrintDialog(TPrintDialog& d) {
   if (d.MaxPage > 0) dialog.setMinMax(d.MinPage, d.MaxPage);
   if (d.PageNumbers && d.FromPage > 0) dialog.setFromTo(d.FromPage, d.ToPage);
   if (!d.Title.empty()) dialog.setWindowTitle(QString::fromStdString(d.Title));
+  NamePrintDialogControls(dialog);
   if (d.SetupOnly) {
     if (d.Title.empty()) dialog.setWindowTitle(QStringLiteral("Print Setup"));
     // No mnemonic: Alt+O is the dialog's "Options"; Enter takes the setup.

@@ -14,9 +14,11 @@
 
 namespace {
 
-std::string FixedText(double value, int decimals) {
-  return Format("%." + std::to_string(decimals) + "f", {value});
-}
+// A double holds 15 significant decimal digits: a label shows no more, so a value whose whole
+// part is longer reads in the exponent form ("1E30"), not with digits the double never held.
+constexpr int kDoubleDigits = 15;
+
+std::string FixedText(double value, int decimals) { return FloatToStrF(value, ffFixed, kDoubleDigits, decimals); }
 
 // Characters, not bytes: a UTF-8 sequence counts once.
 std::size_t CharacterCount(const std::string& text) {
@@ -74,7 +76,6 @@ std::string TrimText(const std::string& text) {
 }
 
 int TxPlotValueFormatter::LimitedDecimals(int decimals) const {
-  constexpr int kDoubleDigits = 15;
   if (format_.LabelDecimalsLimit < 0 || decimals <= format_.LabelDecimalsLimit) return decimals;
   const double magnitude = format_.LabelMagnitude;
   const int whole = magnitude > 0 && std::isfinite(magnitude) ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;

@@ -6,6 +6,7 @@
 #include "PlotControls.h"
 #include "PlotShapes.h"
 #include "PlotText.h"
+#include "xAccessibleChoices.h"
 
 const TClassInfo& TxCheckBox::StaticClassInfo() {
   static const TClassInfo info =
@@ -30,6 +31,7 @@ const TClassInfo& TxCheckBox::StaticClassInfo() {
 }
 
 TxCheckBox::TxCheckBox(TComponent* owner, QWidget* parent) : TxCustomComponent(owner, parent) {
+  InstallAccessibleChoices();
   setFocusPolicy(Qt::StrongFocus);
   resize(97, 17);
   font_.OnChange = [this] {
@@ -69,6 +71,7 @@ void TxCheckBox::SetChecked(bool value) {
   if (!allow) return;
   checked_ = value;
   RequestRepaint();
+  TellCheckedChanged(*this);
   DoChange();
   PropertyValueChanged("Checked", TPropVariant(checked_));
 }

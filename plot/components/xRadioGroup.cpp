@@ -6,6 +6,7 @@
 #include "PlotControls.h"
 #include "PlotShapes.h"
 #include "PlotText.h"
+#include "xAccessibleChoices.h"
 
 const TClassInfo& TxRadioGroup::StaticClassInfo() {
   static const TClassInfo info =
@@ -27,6 +28,7 @@ const TClassInfo& TxRadioGroup::StaticClassInfo() {
 }
 
 TxRadioGroup::TxRadioGroup(TComponent* owner, QWidget* parent) : TxCustomComponent(owner, parent) {
+  InstallAccessibleChoices();
   setFocusPolicy(Qt::StrongFocus);
   resize(97, 17);
   font_.OnChange = [this] { ItemsOrFontChanged(); };
@@ -61,6 +63,7 @@ void TxRadioGroup::SetItemIndex(int value) {
   itemIndex_ = value;
   pressedIndex_ = value;
   RequestRepaint();
+  TellChoiceChanged(*this);
   DoChange();
 }
 

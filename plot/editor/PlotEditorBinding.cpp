@@ -201,6 +201,11 @@ TxPlotEditorBinding::Tab& TxPlotEditorBinding::TabFor(TComponent& owner, TxCompo
   tab->Page->setFrameShape(QFrame::NoFrame);
   tab->Page->setWidgetResizable(true);
   tab->Page->setWidget(tab->Sheet);
+  // No Tab stop of its own, where a screen reader would meet an unnamed filler: the keyboard
+  // goes to the sheet's fields, and the page scrolls to the one that takes the focus. Named by
+  // its tab for a reader's review.
+  tab->Page->setFocusPolicy(Qt::NoFocus);
+  tab->Page->setAccessibleName(QString::fromStdString(path.back()));
   parentHost->addTab(tab->Page, QString::fromStdString(path.back()));
   tabs_.push_back(std::move(tab));
   return *tabs_.back();

@@ -55,6 +55,9 @@ TRbEnvironmentEditor::TRbEnvironmentEditor(TRbEvEnvironment* environment, bool a
   NewOKBtn = Button(NewEntryGB, "NewOKBtn", "&OK", 176, 168, 75);
   NewCancelBtn = Button(NewEntryGB, "NewCancelBtn", "&Cancel", 256, 168, 75);
 
+  // Shown only while a new entry is typed (a screen reader's review reads what shows).
+  NewEntryGB->hide();
+
   AvailableGB = new QGroupBox("Available User Defined Functions", this);
   AvailableGB->setObjectName("AvailableGB");
   AvailableGB->setGeometry(18, 12, 343, 205);
@@ -160,6 +163,7 @@ void TRbEnvironmentEditor::AddBtnClick() {
   for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn, VariableOKBtn}) b->hide();
   Name->clear();
   Expression->clear();
+  NewEntryGB->show();
   NewEntryGB->raise();
   AvailableGB->setEnabled(false);
   Name->setFocus();
@@ -167,6 +171,7 @@ void TRbEnvironmentEditor::AddBtnClick() {
   TRbExpressionBuilder::WaitUntil([this] { return NewEntryResult != Waiting; });
   for (QPushButton* b : {AddBtn, EditBtn, DeleteBtn, VariableOKBtn}) b->show();
   AvailableGB->setEnabled(true);
+  NewEntryGB->hide();
   AvailableGB->raise();
   if (NewEntryResult == Confirmed) {
     CurrentEnvironment().DefineEntry(Name->text().toStdString(), Expression->text().toStdString());

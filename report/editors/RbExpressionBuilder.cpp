@@ -274,10 +274,13 @@ void TRbExpressionBuilder::BringToFront(QWidget* page) {
                                                      {FunctionPage, FunctionContinue},
                                                      {FuncParamsPage, ParamsOK},
                                                      {VariablePage, VariableOK}};
+  // The pages behind are hidden, not only covered: a screen reader's review reads what shows.
+  page->show();
   for (const auto& [p, confirm] : pages) {
     p->setEnabled(p == page);
     // Return confirms the page in front.
     confirm->setDefault(p == page);
+    if (p != page) p->hide();
   }
   page->raise();
 }

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -148,6 +149,10 @@ void TRbStandardPreview::BuildWidgets() {
   // The commands stand on the window's Tab round; Space or Enter runs the focused one, and the
   // keys the window handles (pages, scrolling, Escape) still reach it from there.
   TToolButtonFocusStyle::ApplyToBar(*ToolBar1);
+  // The page buttons show signs ("|<", ">|"): a screen reader hears what they do.
+  for (const auto& [page, name] : {std::pair{FirstPage, "First Page"}, std::pair{PreviousPage, "Previous Page"},
+                                   std::pair{NextPage, "Next Page"}, std::pair{LastPage, "Last Page"}})
+    if (QWidget* button = ToolBar1->widgetForAction(page)) button->setAccessibleName(QString::fromLatin1(name));
 
   Splitter1 = new QSplitter(Qt::Horizontal, this);
   Splitter1->setObjectName("Splitter1");

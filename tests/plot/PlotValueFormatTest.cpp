@@ -53,6 +53,13 @@ TEST(PlotValueFormat, StylesTable) {
       {"plain over 100", 100, xptfValue, 12.3456, 3, xpsSignificantDigits, "", "12"},
       {"plain over 1", 1, xptfValue, 12.3456, 3, xpsSignificantDigits, "", "12.35"},
       {"plain fixed decimals", 100, xptfValue, -2.5, 2, xpsFixedDecimalPoints, "", "-2.50"},
+      // No more digits than a double holds (15): a longer whole part reads in the exponent form.
+      {"1e30 over 1e30", 1e30, xptfValue, 1e30, 3, xpsSignificantDigits, "", "1E30"},
+      {"the double below 1e30", 1e30, xptfValue, std::nextafter(1e30, 0.0), 3, xpsSignificantDigits, "", "1E30"},
+      {"18 digits over 1e17", 1e17, xptfValue, 123456789012345678.0, 3, xpsSignificantDigits, "",
+       "1.23456789012346E17"},
+      {"15 digits stay whole", 1e14, xptfValue, 123456789012345.0, 3, xpsSignificantDigits, "", "123456789012345"},
+      {"0.1 at 18 decimals", 1e-15, xptfValue, 0.1, 3, xpsSignificantDigits, "", "0.100000000000000000"},
       {"pico", 1e-12, xptfPrefix, 5e-13, 3, xpsSignificantDigits, "", "0.500p"},
       {"below 1e-12 on a wider range: zero", 100, xptfPrefix, 5e-13, 3, xpsSignificantDigits, "", "0.000"},
       {"nano", 100, xptfPrefix, 5e-10, 3, xpsSignificantDigits, "", "0.500n"},

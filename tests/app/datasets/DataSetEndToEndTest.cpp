@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QToolBar>
 #include <QWidget>
 
@@ -16,10 +21,14 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "AnalysisDataSets.h"
 #include "AppTestSupport.h"
+#include "widgets/ControlInventory.h"
 #include "DataModule.h"
 #include "datasets/DataSetWiring.h"
 #include "DatasetHelpers.h"
@@ -477,3 +486,100 @@ TEST(DataSetEndToEnd, OpenFindsADataSetStoredAfterTheProgramReadItsDataSets) {
 
 }  // namespace
 
+
+namespace {
+
+// The numbers the Analysis page and the status bar show: the words of every label and status
+// panel and of every cell of every table (its title rows included) that read as numbers, each
+// with the control it shows in; and each graph's channels that hold points ("points of ...").
+std::multimap<std::string, std::string> NumbersShown(QWidget& window) {
+  static const QRegularExpression number(QStringLiteral("[-+]?\\d+(?:[.,]\\d+)?(?:[eE][-+]?\\d+)?"));
+  std::multimap<std::string, std::string> shown;
+  const auto take = [&](const QString& text, const std::string& where) {
+    for (auto it = number.globalMatch(text); it.hasNext();) shown.emplace(it.next().captured().toStdString(), where);
+  };
+  QWidget* analysis = window.findChild<QWidget*>(QStringLiteral("tbsht_Analysis"));
+  QWidget* status = window.findChild<QWidget*>(QStringLiteral("current_stat"));
+  for (QWidget* scope : {analysis, status}) {
+    if (!scope) continue;
+    for (auto* label : scope->findChildren<QLabel*>()) take(label->text(), label->objectName().toStdString());
+    for (auto* table : scope->findChildren<QAbstractItemView*>()) {
+      QAbstractItemModel* model = table->model();
+      if (!model) continue;
+      // A grid's frozen title rows are views of their own, unnamed, over the grid's model.
+      QWidget* named = table;
+      while (named->objectName().isEmpty() && named->parentWidget()) named = named->parentWidget();
+      const std::string where = named->objectName().toStdString();
+      // The title row where the grid shows its own (a grid's hidden one numbers its columns).
+      if (auto* grid = qobject_cast<QTableView*>(table); grid && !grid->horizontalHeader()->isHidden())
+        for (int column = 0; column < model->columnCount(); ++column)
+          take(model->headerData(column, Qt::Horizontal).toString(), where);
+      for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+          take(model->index(row, column).data().toString(), where + " row " + std::to_string(row));
+    }
+    for (QWidget* widget : scope->findChildren<QWidget*>())
+      if (auto* plot = dynamic_cast<TxXYPlot*>(widget))
+        for (int channel = 0; channel < plot->ChannelCount(); ++channel)
+          if (plot->Channel(channel)->Count() > 0)
+            shown.emplace("points of " + plot->objectName().toStdString() + " channel " + std::to_string(channel),
+                          plot->objectName().toStdString());
+  }
+  return shown;
+}
+
+// Brings each result sheet of the Analysis page that is offered to the front, so that every pane
+// built at its first show is built and filled.
+void ShowEveryAnalysisSheet(e2e::WindowDriver& w) {
+  w.ShowPage("tbsht_Analysis");
+  for (const ControlEntry& e : AnalysisPageControls())
+    if (std::string_view(e.Class) == "TTabSheet" && w.SheetOffered(e.Name)) w.ShowSheet(e.Name);
+}
+
+// A flow function data set opened with its raw data and then cleared: no label, table cell,
+// status panel or graph of the Analysis page shows any number the data set brought, on any of
+// its sheets (the hopper design's rat-hole profile among them); the profile keeps its title row.
+TEST(DataSetEndToEnd, ClearLeavesNoNumberOfTheClearedDataSetOnAnySheet) {
+  e2e::SessionOptions options;
+  options.onFailure = [](const std::string& what) { ADD_FAILURE() << what; };
+  e2e::Session session(options);
+  const std::array<int, 4> ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures(), true);
+  session.Run([&](e2e::WindowDriver& w) {
+    TMainForm& window = *session.Window();
+    PickDataSet pick;
+    pick.id = ids[0];
+    TDataSetCommands& commands = window.DataSets()->Commands();
+    IDataSetChooser* chooser = commands.Chooser;
+    commands.Chooser = &pick;
+    ShowEveryAnalysisSheet(w);
+    const std::multimap<std::string, std::string> before = NumbersShown(window);
+    auto* profile = window.Widgets().As<TStringGrid>("C1DataGrid");
+    ASSERT_NE(profile, nullptr);
+    const std::vector<std::string> titles = {profile->Cells(0, 0), profile->Cells(1, 0), profile->Cells(2, 0)};
+
+    session.Dialogs().ExpectMessage("Do you want to display the Raw Data?", mrYes);
+    w.Click("opendata_bitem");
+    RunEvents();
+    ASSERT_EQ(SlotSampleIDs[0], ids[0]);
+    ShowEveryAnalysisSheet(w);
+    std::set<std::string> brought;
+    for (const auto& [text, where] : NumbersShown(window))
+      if (!before.contains(text)) brought.insert(text);
+    ASSERT_TRUE(brought.contains("points of RawData_Plot channel 0"));
+    ASSERT_GT(profile->RowCount(), 1);
+    ASSERT_FALSE(profile->Cells(0, 1).empty()) << "the rat-hole profile of the data set";
+    ASSERT_GT(brought.size(), 20u);
+
+    w.Click("cleardata_bitem");
+    RunEvents();
+    ShowEveryAnalysisSheet(w);
+    for (const auto& [text, where] : NumbersShown(window))
+      EXPECT_FALSE(brought.contains(text)) << where << " still shows " << text << " of the cleared data set";
+    EXPECT_EQ(profile->RowCount(), 11);
+    EXPECT_EQ((std::vector<std::string>{profile->Cells(0, 0), profile->Cells(1, 0), profile->Cells(2, 0)}), titles);
+    commands.Chooser = chooser;
+  });
+  EXPECT_TRUE(session.Dialogs().AllExpectedMet());
+}
+
+}  // namespace

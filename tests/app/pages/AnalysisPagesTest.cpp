@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -1531,6 +1532,104 @@ TEST_F(AnalysisPagesTest, AGridNotYetShownIsWholeWhenFirstShownOrLookedUp) {
   EXPECT_EQ(densities->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Data Set");
   for (int c = 0; c < 3; ++c)
     EXPECT_GE(densities->columnWidth(c), densities->horizontalHeader()->sectionSizeHint(c)) << c;
+}
+
+}  // namespace
+
+namespace {
+
+// The column titles a screen reader hears in a table: its column header cells' names.
+std::vector<std::string> HeardColumnTitles(QTableView& grid) {
+  std::vector<std::string> titles;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+  for (int i = 0; table && i < table->childCount(); ++i)
+    if (QAccessibleInterface* cell = table->child(i); cell && cell->role() == QAccessible::ColumnHeader)
+      titles.push_back(cell->text(QAccessible::Name).toStdString());
+  return titles;
+}
+
+// The point choices, each alone in its container with its partner kept by the page, are heard
+// as radio buttons that tell which one is chosen, not as check boxes.
+TEST_F(AnalysisPagesTest, ThePointChoicesAreHeardAsRadioButtons) {
+  for (const char* name : {"rbtn_btnpts0", "rbtn_overpts0", "rbtn_btnpts1", "rbtn_overpts1", "rbtn_btnpts2",
+                           "rbtn_overpts2", "rbtn_btnpts3", "rbtn_overpts3"}) {
+    auto* button = widgets.As<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(button);
+    EXPECT_EQ(heard->role(), QAccessible::RadioButton) << name;
+    EXPECT_EQ(heard->state().checked, button->isChecked()) << name;
+  }
+}
+
+// A screen reader hears each column of a result or data table by its caption with its unit
+// ("Intercept (kPa)"), whichever rows show them over the table, and the units follow a change of
+// units; each comparison data table is named by the data set it holds.
+TEST_F(AnalysisPagesTest, EachTableColumnIsHeardByItsCaptionWithItsUnit) {
+  form.show();
+  UnitSelection(widgets, {}).RetitleAll();
+  ASSERT_TRUE(pages->OpenDataSet(Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(1, Id(0)));
+  ASSERT_TRUE(pages->CompareDataSet(2, Id(2)));
+  using Titles = std::vector<std::string>;
+  struct Case {
+    const char* grid;
+    Titles kPa, pa;  // heard in kPa and mm, then in Pa and m
+  };
+  const Case cases[] = {
+      {"FL1ResGrid",
+       {"Curve", "Slope", "Intercept (kPa)", "Arching Stress (kPa)", "Rat-hole Stress (kPa)", "Vuzi Index"},
+       {"Curve", "Slope", "Intercept (Pa)", "Arching Stress (Pa)", "Rat-hole Stress (Pa)", "Vuzi Index"}},
+      // Named in its own title row, over the unit.
+      {"FR1WallDataGrid",
+       {"Displacement (mm)", "Normal Stress (kPa)", "Sarnix Depth (mm)", "Wall Angle (\u00B0)"},
+       {"Displacement (m)", "Normal Stress (Pa)", "Sarnix Depth (m)", "Wall Angle (\u00B0)"}},
+      {"M1ResGrid",
+       {"Arching Dimension (mm)", "Hopper Angle (\u00B0)", "Arching Stress (kPa)"},
+       {"Arching Dimension (m)", "Hopper Angle (\u00B0)", "Arching Stress (Pa)"}},
+      // The rat-hole profile: its units in its first row of cells.
+      {"C1DataGrid", {"Sarnix Depth (mm)", "Diameter (mm)", "Time Diameter (mm)"},
+       {"Sarnix Depth (m)", "Diameter (m)", "Time Diameter (m)"}},
+      {"FLCResGrid",
+       {"Data Set", "Slope", "Intercept (kPa)", "Critical Values (kPa)", "Arching Stress (kPa)",
+        "Rat-hole Stress (kPa)", "Vuzi Index"},
+       {"Data Set", "Slope", "Intercept (Pa)", "Critical Values (Pa)", "Arching Stress (Pa)", "Rat-hole Stress (Pa)",
+        "Vuzi Index"}},
+      // A comparison slot: the captions over the unit row over the table.
+      {"FLCDataGrid1", {"Consolidation Stress (kPa)", "Major Principal Stress (kPa)", "Unconfined Strength (kPa)"},
+       {"Consolidation Stress (Pa)", "Major Principal Stress (Pa)", "Unconfined Strength (Pa)"}},
+      {"FRCDataGrid2", {"Normal Stress (kPa)", "Major Principal Stress (kPa)", "Wall Angle"},
+       {"Normal Stress (Pa)", "Major Principal Stress (Pa)", "Wall Angle"}},
+  };
+  const auto heard = [this](const char* grid) {
+    QTableView* table = widgets.As<QTableView>(grid);
+    return table ? HeardColumnTitles(*table) : Titles{"(no table)"};
+  };
+  for (const Case& c : cases) EXPECT_EQ(heard(c.grid), c.kPa) << c.grid;
+  // Every table of the pages: each column heard, and no two alike.
+  int tables = 0;
+  for (const ControlEntry& e : AnalysisPageControls()) {
+    if (std::string_view(e.Class) != "TDBGrid" && std::string_view(e.Class) != "TStringGrid") continue;
+    auto* table = widgets.As<QTableView>(e.Name);
+    if (!table || !table->model()) continue;
+    ++tables;
+    const Titles titles = HeardColumnTitles(*table);
+    EXPECT_EQ(static_cast<int>(titles.size()), table->model()->columnCount()) << e.Name;
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size()) << e.Name;
+    for (const std::string& title : titles) EXPECT_FALSE(title.empty()) << e.Name;
+  }
+  EXPECT_GE(tables, 25);
+  // The comparison data tables by the data sets they hold.
+  const QString first = widgets.As<QTableView>("FLCDataGrid1")->accessibleName();
+  const QString second = widgets.As<QTableView>("FLCDataGrid2")->accessibleName();
+  EXPECT_TRUE(first.startsWith(QLatin1String("#1 "))) << first.toStdString();
+  EXPECT_TRUE(second.startsWith(QLatin1String("#2 "))) << second.toStdString();
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(widgets.Widget("FLCDataGrid1"))->text(QAccessible::Name), first);
+
+  StressUnitType = StressPa;
+  DistanceUnitType = DistM;
+  BuildUnitTypes();
+  UnitSelection(widgets, {}).RetitleAll();
+  for (const Case& c : cases) EXPECT_EQ(heard(c.grid), c.pa) << c.grid << " after the change of units";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // line/marker rule), the controls over the working copy, the help mode, and a rendering.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -212,6 +214,33 @@ TEST_F(GraphOptsForm, EachFieldIsHeardByItsCaption) {
   for (const auto& [field, caption] : fields)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name).toStdString(), caption)
         << field->objectName().toStdString();
+}
+
+// The buttons and boxes that share a caption ("...", "Font...", "Visible") are heard by what they
+// set: every Tab stop is named, and no two of the window's buttons and boxes are heard alike.
+TEST_F(GraphOptsForm, EachButtonIsHeardByWhatItSets) {
+  const std::pair<QWidget*, const char*> setters[] = {
+      {form.dlg_Background, "Background Colour"}, {form.dlg_Gridlines, "Gridlines Colour"},
+      {form.dlg_DataLine, "Data Line Colour"},    {form.btn_AxisFont, "Axis Font"},
+      {form.btn_Font1, "Title Font"},             {form.btn_Font2, "Subtitle Font"},
+      {form.btn_Font3, "Legend Font"},            {form.btn_Font4, "Labels Font"},
+      {form.ckbx_Line, "Data Line Visible"},      {form.ckbx_Marker, "Marker Visible"}};
+  for (const auto& [control, name] : setters)
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).toStdString(), name)
+        << control->objectName().toStdString();
+  std::map<QString, QString> heard;
+  for (QWidget* control : form.findChildren<QWidget*>()) {
+    // A spin box's field is the spin box's own part, heard through it.
+    if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(&form) ||
+        qobject_cast<QSpinBox*>(control->parentWidget()))
+      continue;
+    const QString name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    EXPECT_FALSE(name.trimmed().isEmpty()) << control->objectName().toStdString() << " is unnamed";
+    if (!qobject_cast<QAbstractButton*>(control)) continue;
+    const auto [first, fresh] = heard.emplace(name, control->objectName());
+    EXPECT_TRUE(fresh) << control->objectName().toStdString() << " and " << first->second.toStdString()
+                       << " are both heard as \"" << name.toStdString() << "\"";
+  }
 }
 
 // Tab walks the Axes box as it reads, top to bottom: the list, the limits, the scale, then the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -476,6 +477,13 @@ TEST_F(MainFormViewsTest, StatisticsPageListsTheChosenDataSetsAndOffersTheirResu
   EXPECT_EQ(grid->RowCount(), 4);
   EXPECT_EQ(grid->Cells(2, 2), "L-18");
   EXPECT_EQ(grid->Cells(4, 1), "Wall Friction");
+  // A screen reader hears the list's columns by the titles of its first row, not by numbers.
+  std::vector<std::string> heard;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+  for (int i = 0; i < table->childCount(); ++i)
+    if (QAccessibleInterface* cell = table->child(i); cell && cell->role() == QAccessible::ColumnHeader)
+      heard.push_back(cell->text(QAccessible::Name).toStdString());
+  EXPECT_EQ(heard, (std::vector<std::string>{"#", "Product Name", "Batch Number", "Sample #", "Test Type"}));
   // Wall friction only: the wall group is offered, the flow function groups are not.
   EXPECT_FALSE(Hidden("pnl_WallStats"));
   EXPECT_TRUE(W().Widget("WallGrp")->isEnabled());

@@ -3,7 +3,9 @@
 // cancelled.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleComboBox.h"
 #include "Dialogs.h"
 #include "QtDialogService.h"
 #include "RecordingPrintDevice.h"
@@ -198,6 +201,58 @@ TEST(PrintDialog, QtDialogForASetupIsTitledSoAndItsButtonSaysOK) {
     EXPECT_EQ(title.toStdString(), setupOnly ? "Print Setup" : "Print");
     EXPECT_EQ(button.toStdString(), setupOnly ? "OK" : "&Print");
   }
+}
+
+}  // namespace
+
+namespace {
+
+QString HeardName(QWidget* control) {
+  QAccessibleInterface* face = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+  return face ? face->text(QAccessible::Name) : QStringLiteral("(missing)");
+}
+
+// What a screen reader hears in the print dialog: the page-set chooser by its caption, not by
+// the title of the box it stands in; the options button by what it shows, after each click; in
+// the printer's properties the unit of the page's size by what it is.
+TEST(PrintDialog, QtDialogControlsAreHeardByWhatTheyShow) {
+  InstallAccessibleComboBoxes();
+  TQtDialogService qt;
+  auto device = TwoPrinters();
+  TPrintDialog dialog;
+  dialog.Printer = device.get();
+  dialog.PageNumbers = true;
+  QString pageSet, unit;
+  std::vector<std::string> options;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    pageSet = HeardName(box->findChild<QComboBox*>(QStringLiteral("pageSetCombo")));
+    QPushButton* more = nullptr;
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+      if (button->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Options"))) more = button;
+    if (more) {
+      options.push_back(HeardName(more).toStdString());
+      for (int click = 0; click < 2; ++click) {
+        more->click();
+        options.push_back(HeardName(more).toStdString() + " / " + more->text().remove(QLatin1Char('&')).toStdString());
+      }
+    }
+    // The properties are a window of their own, shown modal over the dialog.
+    QTimer::singleShot(0, [&, box] {
+      QWidget* properties = QApplication::activeModalWidget();
+      if (properties && properties != box) {
+        unit = HeardName(properties->findChild<QComboBox*>(QStringLiteral("unitCombo")));
+        properties->close();
+      }
+      box->reject();
+    });
+    if (auto* button = box->findChild<QPushButton*>(QStringLiteral("properties"))) button->click();
+  });
+  EXPECT_FALSE(qt.ExecutePrintDialog(dialog));
+  EXPECT_EQ(pageSet.toStdString(), "Page Set:");
+  EXPECT_EQ(options, (std::vector<std::string>{"Options >>", "Options << / Options <<", "Options >> / Options >>"}));
+  EXPECT_EQ(unit.toStdString(), "Unit");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "PlotObjectKinds.h"
 #include "RecordingCanvas.h"
 #include "UiTestEnvironment.h"
+#include "xCheckBox.h"
+#include "xRadioGroup.h"
 
 namespace {
 
@@ -495,6 +497,63 @@ TEST_F(PlotEditor, AtItsOpeningSizeEveryTabAndColumnShowsAndALargerWindowShowsMo
   QCoreApplication::processEvents();
   EXPECT_GT(area->viewport()->width(), before.width());
   EXPECT_GT(area->viewport()->height(), before.height());
+}
+
+}  // namespace
+
+namespace {
+
+// Every Tab stop of the editor's first sheet is heard by what it is: named, the check boxes as
+// check boxes that tell whether they are ticked, the border style as a group of radio buttons
+// that tells the chosen one; the page itself is no Tab stop of its own.
+TEST_F(PlotEditor, EveryTabStopIsHeardByWhatItIs) {
+  TxPlotEditorForm& form = Open();
+  QCoreApplication::processEvents();
+  std::vector<std::string> unnamed;
+  QAccessibleInterface* autoRate = nullptr;
+  QAccessibleInterface* border = nullptr;
+  QWidget* autoRateBox = nullptr;
+  for (QWidget* control : form.findChildren<QWidget*>()) {
+    // A tab widget hands its focus to its tab row.
+    if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy()) continue;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face->text(QAccessible::Name).trimmed().isEmpty())
+      unnamed.push_back(std::string(control->metaObject()->className()) + " " + control->objectName().toStdString());
+    if (control->objectName() == QLatin1String("PlotAutoFrameRateCheckBox")) {
+      autoRate = face;
+      autoRateBox = control;
+    }
+    if (control->objectName() == QLatin1String("PlotBorderStyleRadioGroup")) border = face;
+  }
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
+  ASSERT_NE(autoRate, nullptr);
+  EXPECT_EQ(autoRate->role(), QAccessible::CheckBox);
+  EXPECT_EQ(autoRate->text(QAccessible::Name).toStdString(), "Auto Frame Rate");
+  EXPECT_TRUE(autoRate->state().checkable);
+  auto* box = dynamic_cast<TxCheckBox*>(autoRateBox);
+  ASSERT_NE(box, nullptr);
+  for (const bool ticked : {!box->Checked(), box->Checked()}) {
+    box->SetChecked(ticked);
+    EXPECT_EQ(autoRate->state().checked, ticked);
+  }
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->text(QAccessible::Name).toStdString(), "Border Style");
+  auto* group = dynamic_cast<TxRadioGroup*>(border->object());
+  ASSERT_NE(group, nullptr);
+  group->SetItemIndex(1);
+  EXPECT_EQ(border->text(QAccessible::Value).toStdString(), "Raised");
+  std::vector<std::string> items, checked;
+  for (int i = 0; i < border->childCount(); ++i) {
+    QAccessibleInterface* item = border->child(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::RadioButton);
+    EXPECT_EQ(item->parent(), border);
+    EXPECT_EQ(border->indexOfChild(item), i);
+    items.push_back(item->text(QAccessible::Name).toStdString());
+    if (item->state().checked) checked.push_back(items.back());
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"None", "Raised", "Lowered"}));
+  EXPECT_EQ(checked, std::vector<std::string>{"Raised"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // edits, renames and deletes entries.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,6 +292,63 @@ TEST_F(EditorDialogTest, TheBuilderAssemblesAFunctionCallAndADataField) {
   EXPECT_EQ(expression, "COPY(a,1,2) + Samples.Density");
   EXPECT_TRUE(nestedInside);
   EXPECT_EQ(nestedHeading, "Enter 2. parameter for COPY");
+}
+
+// Only the page in front shows, to the eye and to a screen reader: the builder's pages behind it
+// and the functions editor's "New entry" page (but while an entry is typed) are not reported
+// showing, so a reader's review does not read them.
+TEST_F(EditorDialogTest, OnlyThePageInFrontShows) {
+  const auto showing = [](QWidget* page) {
+    return page->isVisible() && !QAccessible::queryAccessibleInterface(page)->state().invisible;
+  };
+  std::vector<std::string> mainShows, functionShows;
+  Later([&] {
+    TRbExpressionBuilder* b = ModalDialog<TRbExpressionBuilder>();
+    ASSERT_NE(b, nullptr);
+    const std::pair<QWidget*, const char*> pages[] = {{b->MainPage, "main"},
+                                                      {b->DataFieldPage, "data field"},
+                                                      {b->FunctionPage, "function"},
+                                                      {b->FuncParamsPage, "parameters"},
+                                                      {b->VariablePage, "variable"}};
+    const auto shown = [&] {
+      std::vector<std::string> names;
+      for (const auto& [page, name] : pages)
+        if (showing(page)) names.emplace_back(name);
+      return names;
+    };
+    mainShows = shown();
+    Later([&, b] {
+      functionShows = shown();
+      b->FunctionCancel->click();
+    });
+    b->InsertFunctionBtn->click();
+    b->Cancel->click();
+  });
+  std::string expression;
+  ShowExpressionBuilder("Price:", expression, form.get(), nullptr, nullptr);
+  EXPECT_EQ(mainShows, std::vector<std::string>{"main"});
+  EXPECT_EQ(functionShows, std::vector<std::string>{"function"});
+
+  TRbEvEnvironment local;
+  bool listShows = true, entryShows = true, entryShowsWhileTyped = false, entryShowsAfter = true;
+  Later([&] {
+    auto* e = ModalDialog<TRbEnvironmentEditor>();
+    ASSERT_NE(e, nullptr);
+    listShows = showing(e->AvailableGB);
+    entryShows = showing(e->NewEntryGB);
+    Later([&, e] {
+      entryShowsWhileTyped = showing(e->NewEntryGB);
+      e->NewCancelBtn->click();
+    });
+    e->AddBtn->click();
+    entryShowsAfter = showing(e->NewEntryGB);
+    e->VariableOKBtn->click();
+  });
+  ShowEnvironmentEditor(&local, false, nullptr);
+  EXPECT_TRUE(listShows);
+  EXPECT_FALSE(entryShows);
+  EXPECT_TRUE(entryShowsWhileTyped);
+  EXPECT_FALSE(entryShowsAfter);
 }
 
 TEST_F(EditorDialogTest, OnlyEscapeAbortsABuilderInsideAForm) {

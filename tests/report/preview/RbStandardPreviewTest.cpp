@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,21 @@ std::string FocusedName(const TRbStandardPreview& window) {
   if (auto* button = qobject_cast<QToolButton*>(focus)) return button->text().toStdString();
   if (focus == window.RbPreview) return "(page)";
   return focus ? focus->metaObject()->className() : "(nothing)";
+}
+
+// The page buttons show signs ("|<", ">|"): a screen reader hears what each does.
+TEST_F(StandardPreviewTest, ThePageButtonsAreHeardByWhatTheyDo) {
+  auto printer = Pages(3);
+  TRbStandardPreview& window = Window(*printer);
+  const std::pair<QAction*, const char*> buttons[] = {{window.FirstPage, "First Page"},
+                                                      {window.PreviousPage, "Previous Page"},
+                                                      {window.NextPage, "Next Page"},
+                                                      {window.LastPage, "Last Page"}};
+  for (const auto& [action, name] : buttons) {
+    QWidget* button = window.ToolBar1->widgetForAction(action);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).toStdString(), name);
+  }
 }
 
 // From the window's start (the keyboard on the page) Tab goes over every command of the

@@ -107,7 +107,7 @@ std::vector<std::string> HeardFaults(const QWidget& control, const HeardWindow& 
   if (object.name.trimmed().isEmpty())
     faults.push_back("is unnamed on the accessibility bus" +
                      (caption.isEmpty() ? std::string() : ", its caption reads " + HeardQuoted(caption)));
-  else if (!caption.isEmpty() && object.name != caption)
+  else if (!caption.isEmpty() && !NameReadsCaption(object.name, caption))
     faults.push_back("is named " + HeardQuoted(object.name) + " on the accessibility bus, its caption reads " + HeardQuoted(caption));
   if (auto* combo = qobject_cast<const QComboBox*>(&control); combo && !combo->isEditable()) {
     const QString shown = combo->currentText();

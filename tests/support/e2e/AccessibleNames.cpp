@@ -94,6 +94,14 @@ std::vector<std::string> TabRowNameFaults(const QTabBar& row, const QString& nam
   return {};
 }
 
+bool NameReadsCaption(const QString& name, const QString& caption) {
+  if (name == caption) return true;
+  // A caption several controls share ("Font...", "Visible") read after what the control sets.
+  QString words = caption;
+  while (words.endsWith(QLatin1Char('.'))) words.chop(1);
+  return !words.isEmpty() && name.endsWith(QLatin1Char(' ') + words);
+}
+
 QString ShownCaption(const QWidget& control) {
   if (qobject_cast<const QTabBar*>(&control)) {
     // The caption of the sheet the row lies on, shown on the tab row further out.
@@ -123,7 +131,7 @@ std::vector<std::string> SpokenFaults(const QWidget& control) {
     faults.push_back("has no name" + (caption.isEmpty() ? std::string() : ", its caption reads " + Quoted(caption)));
     return faults;
   }
-  if (!caption.isEmpty() && name != caption)
+  if (!caption.isEmpty() && !NameReadsCaption(name, caption))
     faults.push_back("is named " + Quoted(name) + ", its caption reads " + Quoted(caption));
   if (caption.isEmpty())
     for (const QWidget* up = control.parentWidget(); up && !up->isWindow(); up = up->parentWidget())

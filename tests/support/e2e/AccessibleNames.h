@@ -27,6 +27,10 @@ QString CaptionAsRead(const QString& text);
 // a button that shows only "...", the window's own tab row).
 QString ShownCaption(const QWidget& control);
 
+// A name heard for a control reads its caption: the caption itself, or a caption several
+// controls share ("Font...", "Visible") after what this one sets ("Title Font").
+bool NameReadsCaption(const QString& name, const QString& caption);
+
 // A tab row is named by what it chooses among (the caption of the sheet it lies on), never after
 // one of its own tabs, shown or hidden: the fault of `name` heard for `row`, if any.
 std::vector<std::string> TabRowNameFaults(const QTabBar& row, const QString& name);
