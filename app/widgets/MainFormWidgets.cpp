@@ -614,7 +614,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   if (Is(e, "TImage")) {
     // The unit warning icons: the style's warning sign, hidden as designed.
     auto* image = new QLabel(into);
-    image->setPixmap(image->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    // A desktop's style looks the sign up in the icon theme each time it is asked: ask once.
+    if (warningSign_.isNull()) warningSign_ = image->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    image->setPixmap(warningSign_);
     image->hide();
     return image;
   }

@@ -2,6 +2,8 @@
 // Builds the widgets of a part of the control inventory and finds them by name. Each entry's
 // class decides its widget; containers lay their children out top to bottom, a label with the
 // field after it shares one row. Tool windows are docked on their default docks.
+#include <QPixmap>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -105,6 +107,7 @@ private:
   QWidget* lastParent_ = nullptr;
   class QBoxLayout* openRow_ = nullptr;  // the row a following unit label or button joins
   bool rowOfButtons_ = false;
+  QPixmap warningSign_;  // the style's warning sign, asked of the style once for every unit warning
 };
 
 // The nine standard test methods of StandardGrp, in the order of the built-in templates.
