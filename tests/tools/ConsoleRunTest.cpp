@@ -3,6 +3,7 @@
 #include "ConsoleRun.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -121,6 +122,89 @@ TEST_F(ConsoleRunTest, TheDataSetOfARunningConsoleTestIsItsOwnUntilTheRunEnds) {
   ASSERT_TRUE(other);
   EXPECT_TRUE(other->RunMark().LeftBehind().empty());
   other.reset();
+}
+
+// Another program deletes the console's data set while its test runs, at its second step result,
+// without the relation checks (its two stress rows stay behind). The console has no Save: it
+// stores the data set again itself when the test ends, with every step result and the raw
+// readings, and says so; its messages promise nothing it does not do.
+TEST_F(ConsoleRunTest, ADataSetRemovedWhileTheTestRunsIsStoredAgainWithEveryStepAtTheEnd) {
+  ConsoleRunOptions options;
+  options.TemplateName = "{Quick Vuzi Function Test}";
+  options.Fast = true;
+  options.DataFolder = folder.string();
+  options.Product = "Limestone";
+  options.Batch = "CD1";
+  options.Seed = 7;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open((folder / kDatabaseFileName).string().c_str(), &db));
+  sqlite3_busy_timeout(db, 5000);
+  const auto count = [db](const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  };
+  int removed = 0;
+  options.OnStep = [&](std::int64_t) {
+    const int id = SlotSampleIDs.empty() ? 0 : SlotSampleIDs[0];
+    if (removed != 0 || id <= 0 ||
+        count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(id)) < 2)
+      return;
+    const std::string sql = "PRAGMA foreign_keys = OFF; DELETE FROM \"Sample Information\" WHERE SampleID = " +
+                            std::to_string(id);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(db);
+    removed = id;
+  };
+  const int code = RunConsoleTest(options, out, err);
+  ASSERT_GT(removed, 0) << out.str();
+  const std::string id = std::to_string(removed);
+
+  // Every measuring step of the step table is stored, once, under the data set's SampleID.
+  SharedFolder = folder.string() + "/";
+  MaintDate = Now();
+  long long measuring = 0;
+  {
+    TData_Module module;
+    TDataSet& steps = module.Qry_TestStresses;
+    steps.Open();
+    for (steps.First(); !steps.Eof(); steps.Next())
+      measuring += (steps.FieldByName("Action").AsInteger() &
+                    (acShearSteadyState | acShearPeak | acCriticalConsolidation | acHold)) != 0;
+  }
+  ASSERT_GT(measuring, 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = " + id +
+                  " AND ProductName = 'Limestone' AND BatchNumber = 'CD1' AND SampleNumber = '1'"),
+            1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + id), measuring);
+  EXPECT_EQ(count("SELECT COUNT(DISTINCT StepNumber) FROM \"Stress Data\" WHERE SampleID = " + id), measuring);
+  sqlite3_close(db);
+
+  // The raw readings are in the data set's raw-data file, each of them its own.
+  const std::string raw = folder.string() + "/Limestone_CD1_1.RAW";
+  TDataSet readings("Readings");
+  ASSERT_NO_THROW(readings.LoadFromFile(raw));
+  ASSERT_GT(readings.RecordCount(), 100);
+  for (readings.First(); !readings.Eof(); readings.Next())
+    ASSERT_EQ(readings.FieldByName("SampleID").AsInteger(), removed);
+
+  // Said as it is: the console stores it, and its last line says what was stored.
+  const std::string said = out.str() + err.str();
+  EXPECT_EQ(said.find("Save"), std::string::npos) << said;
+  EXPECT_NE(said.find("Its step results are kept in memory, and the console stores the data set again with them."),
+            std::string::npos)
+      << said;
+  std::string last = out.str();
+  last.pop_back();
+  last = last.substr(last.rfind('\n') + 1);
+  EXPECT_EQ(last, "SampleID " + id +
+                      " (Limestone / CD1 / 1) was removed from the test database while its test ran and is stored "
+                      "again: " +
+                      std::to_string(measuring) + " \"Stress Data\" rows and " +
+                      std::to_string(readings.RecordCount()) + " raw readings in " + raw);
+  EXPECT_EQ(code, 0) << err.str();
 }
 
 TEST_F(ConsoleRunTest, RunsThatCannotStartEndWithAnError) {
