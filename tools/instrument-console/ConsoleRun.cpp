@@ -331,29 +331,27 @@ bool StoreRemovedDataSetAgain(TData_Module& module, DbRunDataStore& samples, DbS
     stress.StoreRemovedDataSet(samples.RunRow());
   } catch (const EDatabaseError& e) {
     // Nothing of it is in the database: the step results go to the output, where they stay
-    // after the console ends, and the readings to the file the data set's Open reads.
+    // after the console ends, and the readings to the raw-data file of the run's names.
     TDataSet& q = module.Qry_CurrData;
     const int steps = q.Active() ? q.RecordCount() : 0;
-    err << "Step results of " << RunDataSetName() << " (SampleID " << id << "), not stored:" << std::endl;
+    out << "Step results of " << RunDataSetName() << " (SampleID " << id << "), not stored:" << std::endl;
     if (q.Active())
       for (q.First(); !q.Eof(); q.Next()) {
         const auto value = [&q](const char* name) { return FloatToStrF(q.FieldByName(name).AsFloat(), ffFixed, 15, 4); };
-        err << "  Step " << q.FieldByName("StepNumber").AsInteger() << ", type " << q.FieldByName("StepType").AsInteger()
+        out << "  Step " << q.FieldByName("StepNumber").AsInteger() << ", type " << q.FieldByName("StepType").AsInteger()
             << ", locus " << q.FieldByName("LocusNo").AsInteger() << ": normal stress " << value("NormalStress")
             << " kPa, shear stress " << value("ShearStress") << " kPa, density " << value("Density")
             << " kg/m3, " << value("Temperature") << " C, " << value("Humidity") << " %RH" << std::endl;
       }
     const std::string file = DbRunDataStore::RawDataFile(CurrentProductName, CurrentBatchNumber, CurrentSampleNumber);
     const std::string rawFailure = readings > 0 ? WriteRawReadings(module, file, id) : "there are none";
+    std::string cause = OperatorText(e);
+    if (!cause.empty() && cause.back() != '.') cause += '.';
     out << "The data set " << RunDataSetName() << " (SampleID " << id
-        << ") was removed from the test database while its test ran and could not be stored again: "
-        << OperatorText(e) << " Its " << steps << " step results are printed above, not in the database; "
-        << (rawFailure.empty() ? "its " + std::to_string(readings) + " raw readings are kept in " + file +
-                                     ". To get the data set back, run the test again under these names, or enter "
-                                     "the step results above by hand."
-                               : "its raw readings were not written (" + rawFailure +
-                                     "). To get the data set back, run the test again, or enter the step results "
-                                     "above by hand.")
+        << ") was removed from the test database while its test ran and could not be stored again: " << cause
+        << " Keep this output: its " << steps << " step results are the lines above, not in the database; "
+        << (rawFailure.empty() ? "its " + std::to_string(readings) + " raw readings are kept in " + file + "."
+                               : "its raw readings were not written (" + rawFailure + ").")
         << std::endl;
     return false;
   }
