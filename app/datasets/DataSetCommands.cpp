@@ -169,10 +169,14 @@ std::string TDataSetCommands::FindRawDataFile(int sampleID, std::string& lookedF
   }
   const std::string ext = std::string(".") + FileKindExts[4];
   std::vector<std::string> named;
-  TSqlStatement all(m_.SX_Connect.Handle(), "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\"");
-  while (all.Step()) {
-    const auto text = [&](int column) { return all.Column(column).IsNull() ? "" : all.Column(column).AsString(); };
-    named.push_back(DbRunDataStore::RawDataFile(text(0), text(1), text(2)));
+  try {
+    TSqlStatement all(m_.SX_Connect.Handle(), "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\"");
+    while (all.Step()) {
+      const auto text = [&](int column) { return all.Column(column).IsNull() ? "" : all.Column(column).AsString(); };
+      named.push_back(DbRunDataStore::RawDataFile(text(0), text(1), text(2)));
+    }
+  } catch (const EDatabaseError&) {
+    return {};  // which files are other data sets' cannot be told now
   }
   std::sort(named.begin(), named.end());
   for (const std::string& name : names) {
