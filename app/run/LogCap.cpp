@@ -64,7 +64,8 @@ void TLogCap::Trim() {
   if (doc.blockCount() <= maxLines_) return;
   trimming_ = true;
   // The oldest lines that may go go into the "dropped" line before them; the first of a run of
-  // them becomes that line.
+  // them becomes that line. The walk starts at the top each time, so what went before any line
+  // still here lies before it: runs of dropped lines never meet.
   QTextCursor c(&doc);
   for (QTextBlock b = doc.begin(); b.isValid() && doc.blockCount() > maxLines_;) {
     if (Kept(b) || b.userState() == kDroppedLine) {
@@ -81,19 +82,11 @@ void TLogCap::Trim() {
       continue;
     }
     // Taken out with the line break after it: the lines around it keep what they are.
-    const auto remove = [&c](const QTextBlock& line) {
-      c.setPosition(line.position());
-      c.setPosition(line.next().position(), QTextCursor::KeepAnchor);
-      c.removeSelectedText();
-    };
+    c.setPosition(b.position());
+    c.setPosition(b.next().position(), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
     auto* dropped = static_cast<DroppedCount*>(before.userData());
-    remove(b);
     dropped->count += 1;
-    // Two runs of dropped lines that meet become one (a dropped line is never the newest).
-    if (const QTextBlock after = before.next(); after.isValid() && after.userState() == kDroppedLine) {
-      dropped->count += static_cast<DroppedCount*>(after.userData())->count;
-      remove(after);
-    }
     SetBlockText(doc, before, DroppedLine(dropped->count, maxLines_));
     b = before.next();
   }
