@@ -124,16 +124,7 @@ bool TDataSetCommands::LocateSample(int sampleID, bool asStored) {
 }
 
 bool TDataSetCommands::StoredNames(int sampleID, std::string& product, std::string& batch, std::string& sample) {
-  if (sampleID <= 0) return false;
-  TSqlStatement names(m_.SX_Connect.Handle(),
-                      "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
-  names.Bind(1, Variant(sampleID));
-  if (!names.Step()) return false;
-  const auto text = [&](int column) { return names.Column(column).IsNull() ? "" : names.Column(column).AsString(); };
-  product = text(0);
-  batch = text(1);
-  sample = text(2);
-  return true;
+  return DbRunDataStore::StoredNames(m_, sampleID, product, batch, sample);
 }
 
 void TDataSetCommands::ShowStoredNames(int sampleID) {
@@ -160,6 +151,41 @@ std::string TDataSetCommands::RawDataFileOf(int sampleID) {
   const TDataSet& t = m_.Tbl_SampInfo;
   return DbRunDataStore::RawDataFile(t.FieldByName("ProductName").AsString(), t.FieldByName("BatchNumber").AsString(),
                                      t.FieldByName("SampleNumber").AsString());
+}
+
+std::string TDataSetCommands::FindRawDataFile(int sampleID, std::string& lookedFor) {
+  lookedFor = RawDataFileOf(sampleID);
+  if (lookedFor.empty()) return {};
+  std::error_code ec;
+  if (fs::exists(lookedFor, ec)) return lookedFor;
+  // Renamed behind the program's back: the readings carry their data set's key, and a file named
+  // after no stored data set whose readings are all this one's is its file.
+  std::vector<std::string> names;
+  try {
+    const TFolderDoor door(SharedFolder);
+    if (!door.List(names)) return {};
+  } catch (const Exception&) {
+    return {};
+  }
+  const std::string ext = std::string(".") + FileKindExts[4];
+  std::vector<std::string> named;
+  try {
+    TSqlStatement all(m_.SX_Connect.Handle(), "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\"");
+    while (all.Step()) {
+      const auto text = [&](int column) { return all.Column(column).IsNull() ? "" : all.Column(column).AsString(); };
+      named.push_back(DbRunDataStore::RawDataFile(text(0), text(1), text(2)));
+    }
+  } catch (const EDatabaseError&) {
+    return {};  // which files are other data sets' cannot be told now
+  }
+  std::sort(named.begin(), named.end());
+  for (const std::string& name : names) {
+    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+    const std::string path = SharedFolder + name;
+    if (std::binary_search(named.begin(), named.end(), path)) continue;
+    if (WholeRawDataReadings(path, sampleID) > 0) return path;
+  }
+  return {};
 }
 
 int TDataSetCommands::PromptSaveData() {
@@ -336,8 +362,15 @@ void TDataSetCommands::Open() {
   const std::string sample = t.FieldByName("SampleNumber").AsString();
   const int testType = static_cast<int>(t.FieldByName("TestType").AsInteger());
 
-  const std::string file = DbRunDataStore::RawDataFile(product, batch, sample);
-  if (fs::exists(file) &&
+  std::string lookedFor;
+  const std::string file = FindRawDataFile(chosen, lookedFor);
+  if (file.empty() && !lookedFor.empty())
+    view_.AppendLog("The data set " + product + " / " + batch + " / " + sample + " opens without Raw Data: there is no " +
+                    lookedFor + ", nor another raw-data file of its readings.");
+  else if (file != lookedFor)
+    view_.AppendLog("The Raw Data of " + product + " / " + batch + " / " + sample + " is in " + file +
+                    ", the file of names it had before.");
+  if (!file.empty() &&
       MessageDlg("Do you want to display the Raw Data?", mtConfirmation, {mbYes, mbNo}) == mrYes) {
     progress_.ShowProgress("Loading the Raw Data...", 200, false);
     LoadRawData(chosen, file);
@@ -425,15 +458,7 @@ std::string TDataSetCommands::RawDataFileToWrite(int sampleID) {
 }
 
 bool TDataSetCommands::RawFileOfAnotherDataSet(const std::string& file, int sampleID) {
-  if (!fs::exists(file)) return false;
-  TDataSet existing("ExistingRawData");
-  try {
-    existing.LoadFromFile(file);
-    existing.First();
-    return !existing.Eof() && existing.FieldByName("SampleID").AsInteger() != sampleID;
-  } catch (const Exception&) {
-    return false;  // a damaged file holds nothing worth keeping
-  }
+  return DbRunDataStore::RawFileOfAnotherDataSet(file, sampleID);
 }
 
 bool TDataSetCommands::SaveRawData(const std::string& file) {
@@ -544,7 +569,10 @@ void TDataSetCommands::Delete() {
     return;
   }
   if (LocateSample(sampleID)) {
-    const std::string file = RawDataFileOf(sampleID);
+    // Its readings, also when they lie under the names it had before a rename behind the table.
+    std::string lookedFor;
+    const std::string found = FindRawDataFile(sampleID, lookedFor);
+    const std::string file = found.empty() ? lookedFor : found;
     TDataSet& t = m_.Tbl_SampInfo;
     // True when the data set is gone; a refused delete (a lock, a full disk) changes nothing and
     // says so.

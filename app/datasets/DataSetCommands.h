@@ -118,6 +118,12 @@ public:
   // The raw-data file of a data set by its key, under the names the database holds now (another
   // program may have renamed it since the table was read); empty when the data set is not stored.
   std::string RawDataFileOf(int sampleID);
+  // The raw-data file holding the readings of the stored data set `sampleID`: the one of the names
+  // the database holds when it exists; else, for a data set renamed since its Save by a program
+  // that left the file under its former names, the raw-data file of the shared folder that no
+  // stored data set is named after and whose readings are all this data set's. Empty when there
+  // is none; `lookedFor` is then the file of its present names (empty when it is not stored).
+  std::string FindRawDataFile(int sampleID, std::string& lookedFor);
   // The names the database holds for the data set (product, batch, sample); false when it holds
   // no such data set.
   bool StoredNames(int sampleID, std::string& product, std::string& batch, std::string& sample);

@@ -41,6 +41,7 @@
 #include "StringGrid.h"
 #include "ToolButtonFocusStyle.h"
 #include "xLed.h"
+#include "run/LogCap.h"
 
 namespace {
 
@@ -606,9 +607,10 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     // Tab moves on to the next control, as from every field of a form.
     memo->setTabChangesFocus(true);
     memo->setMinimumHeight(60);
-    // The program's log keeps its last lines only: a program left running for weeks, or a
-    // cause that repeats, never makes it grow without end.
-    if (std::string_view(e.Name) == "DebugMemo") memo->setMaximumBlockCount(kProgramLogLines);
+    // The program's log keeps its last lines only (and the session's header and calibration
+    // blocks): a program left running for weeks, or a cause that repeats, never makes it grow
+    // without end.
+    if (std::string_view(e.Name) == "DebugMemo") new TLogCap(*memo, kProgramLogLines);
     return memo;
   }
   if (Is(e, "TImage")) {

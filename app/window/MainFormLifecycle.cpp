@@ -148,6 +148,9 @@ void MainFormLifecycle::FormShow(TData_Module& dataModule) {
     for (const char* name : kSecureModeControls) parts_.view.SetControlEnabled(name, false);
     parts_.view.AppendLog(kSecureModeText);
   }
+  // The folders, the program and its version, the mode and what the start found: what support
+  // asks for first stays in the log however long the program runs.
+  parts_.view.KeepLogHeader();
   // As designed the separator stands after the title in both modes, so a locked program shows
   // it twice before "Secure Mode".
   caption_ = ProgramTitle + ": " + ModeSuffix;

@@ -10,6 +10,9 @@ public:
   virtual ~IMainFormView() = default;
   // One line of the log DebugMemo.
   virtual void AppendLog(const std::string& line) = 0;
+  // The lines of the log so far are the session's header, which the log keeps whatever else it
+  // drops.
+  virtual void KeepLogHeader() {}
   // The window's caption.
   virtual void SetCaption(const std::string& caption) = 0;
   // Enabled of a control of the inventory by its name.

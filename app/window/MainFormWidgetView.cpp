@@ -11,6 +11,7 @@
 #include "ComboBox.h"
 #include "widgets/MainFormWidgets.h"
 #include "StringGrid.h"
+#include "run/LogCap.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ void WrapAccessoryDescriptions(TStringGrid& grid) {
 
 void TMainFormWidgetView::AppendLog(const std::string& line) {
   if (auto* memo = widgets_.As<QPlainTextEdit>("DebugMemo")) memo->appendPlainText(QString::fromStdString(line));
+}
+
+void TMainFormWidgetView::KeepLogHeader() {
+  if (auto* memo = widgets_.As<QPlainTextEdit>("DebugMemo"))
+    if (TLogCap* cap = TLogCap::Of(*memo)) cap->KeepHeader();
 }
 
 void TMainFormWidgetView::SetCaption(const std::string& caption) {

@@ -19,6 +19,7 @@ public:
   explicit TMainFormWidgetView(const MainFormWidgets& widgets) : widgets_(widgets) {}
 
   void AppendLog(const std::string& line) override;
+  void KeepLogHeader() override;
   void SetCaption(const std::string& caption) override;
   void SetControlEnabled(const std::string& name, bool enabled) override;
   void BuildControlList(const ControlListNames& names) override;

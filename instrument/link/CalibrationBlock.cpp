@@ -33,14 +33,25 @@ std::string BuildScratchpadReply(std::string_view block) {
   return std::string(1, kScratchpadReplyKind) + "00" + body + ByteToHex(static_cast<std::uint8_t>(-sum & 0xFF));
 }
 
+namespace {
+// How each line of the calibration block in the log begins.
+constexpr const char* kCalibrationLineStarts[] = {"S/N = ", "FWVer = ", "Received ScratchPad: "};
+}  // namespace
+
 std::vector<std::string> ScratchpadLogLines(const Scratchpad& pad) {
   return {
-      "S/N = " + pad.SerialNo,
-      "FWVer = " + pad.FWVer + "; ElVer = " + pad.ElVer + "; MVer = " + pad.MVer,
-      "Received ScratchPad: ALoadScale = " + Fixed3(pad.ALoadScale) + "; TorqueScale = " + Fixed3(pad.TorqueScale) +
+      kCalibrationLineStarts[0] + pad.SerialNo,
+      kCalibrationLineStarts[1] + pad.FWVer + "; ElVer = " + pad.ElVer + "; MVer = " + pad.MVer,
+      kCalibrationLineStarts[2] + std::string("ALoadScale = ") + Fixed3(pad.ALoadScale) + "; TorqueScale = " + Fixed3(pad.TorqueScale) +
           "; BellScale = " + Fixed3(pad.BellScale) + "; LVDTScale = " + Fixed3(pad.LVDTScale) +
           "; LVDTOff = " + Fixed3(pad.LVDTOff),
   };
+}
+
+bool IsCalibrationLogLine(const std::string& line) {
+  for (const char* start : kCalibrationLineStarts)
+    if (line.rfind(start, 0) == 0) return true;
+  return false;
 }
 
 std::string SafeSerialFileName(std::string_view serialNo) {

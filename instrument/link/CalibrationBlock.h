@@ -27,6 +27,8 @@ std::string BuildScratchpadReply(std::string_view block);
 
 // The three log lines of a received block: serial number, versions and the scales.
 std::vector<std::string> ScratchpadLogLines(const Scratchpad& pad);
+// Whether `line` is one of the lines ScratchpadLogLines makes.
+bool IsCalibrationLogLine(const std::string& line);
 
 // The serial number reduced to a safe file name: blanks removed, and only letters, digits,
 // '-' and '_' kept, so a hostile serial can neither leave the folder nor carry control

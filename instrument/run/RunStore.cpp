@@ -97,6 +97,33 @@ std::string DbRunDataStore::RawDataFile(const std::string& product, const std::s
   return SharedFolder + DataSetFileName(product, batch, sample) + "." + FileKindExts[4];
 }
 
+bool DbRunDataStore::StoredNames(TData_Module& module, int sampleID, std::string& product, std::string& batch,
+                                 std::string& sample) {
+  if (sampleID <= 0) return false;
+  TSqlStatement names(module.SX_Connect.Handle(),
+                      "SELECT ProductName, BatchNumber, SampleNumber FROM \"Sample Information\" WHERE SampleID = ?");
+  names.Bind(1, Variant(sampleID));
+  if (!names.Step()) return false;
+  const auto text = [&](int column) { return names.Column(column).IsNull() ? "" : names.Column(column).AsString(); };
+  product = text(0);
+  batch = text(1);
+  sample = text(2);
+  return true;
+}
+
+bool DbRunDataStore::RawFileOfAnotherDataSet(const std::string& file, int sampleID) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  TDataSet existing("ExistingRawData");
+  try {
+    existing.LoadFromFile(file);
+    existing.First();
+    return !existing.Eof() && existing.FieldByName("SampleID").AsInteger() != sampleID;
+  } catch (const Exception&) {
+    return false;  // a damaged file holds nothing worth keeping
+  }
+}
+
 bool DbRunDataStore::SampleExists(const std::string& product, const std::string& batch, const std::string& sample) {
   TDataSet& t = m_.Tbl_SampInfo;
   EnsureOpen(t);
@@ -588,12 +615,17 @@ void DbStressDataStore::RetryKept() {
 
 std::string DbStressDataStore::WaitingText() const {
   if (removedSampleID_ != 0)
-    return WaitingWhat() + " kept in memory: the data set was removed from the database, and Save stores it again";
+    return WaitingWhat() + " kept in memory: the data set was removed from the database, and " + StoredAgainBy +
+           " stores it again";
   const std::string cause = " (" + CauseOf(lastFailure_) + ")";
   if (kept_.empty() && keptSteps_ == 0)
-    return analysis_ ? "the results are waiting for the database" + cause + " and are analysed when it " +
-                           (IsLockFailure(lastFailure_) ? "is free" : "takes them")
-                     : std::string();
+    // Under a lock the analysis has not run yet; any other failure came as its results were
+    // written, and they are stored as they were computed.
+    return !analysis_ ? std::string()
+           : IsLockFailure(lastFailure_)
+               ? "the results are waiting for the database" + cause + " and are analysed when it is free"
+               : "the results are computed and waiting for the database" + cause +
+                     ": they are stored as computed when it takes them";
   return WaitingWhat() + " not stored yet" + cause + (analysis_ ? "; the results are analysed once they are" : "");
 }
 
@@ -666,7 +698,8 @@ void DbStressDataStore::SayRemoved() {
   sayRemoved_ = false;
   ReportDataError("The data set " + CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber +
                   " is no longer in the test database: it was removed while its test was running.\rThe test goes "
-                  "on. Its step results are kept in memory, and Save stores the data set again with them.");
+                  "on. Its step results are kept in memory, and " +
+                  StoredAgainBy + " stores the data set again with them.");
 }
 
 void DbStressDataStore::ForgetRemovedDataSetUnlessCurrent() {

@@ -49,6 +49,13 @@ public:
   static std::string DataSetFileName(const std::string& product, const std::string& batch, const std::string& sample);
   // The raw-data file of a data set: the shared folder + DataSetFileName + ".RAW".
   static std::string RawDataFile(const std::string& product, const std::string& batch, const std::string& sample);
+  // The names the database holds now for the data set `sampleID` (another program may have
+  // renamed it since a table was read); false when it holds no such data set.
+  static bool StoredNames(TData_Module& module, int sampleID, std::string& product, std::string& batch,
+                          std::string& sample);
+  // Whether `file` exists and holds the readings of another data set than `sampleID` (a data
+  // set of the same product, batch and sample names). A damaged file holds nothing worth keeping.
+  static bool RawFileOfAnotherDataSet(const std::string& file, int sampleID);
 
   // The row of the last data set this store appended, as the database took it (empty before).
   const SampleRow& RunRow() const { return runRow_; }
@@ -158,6 +165,9 @@ public:
   // message says so, the run goes on, the analysis waits with the rows, and Save stores the data
   // set again with StoreRemovedDataSet.
   bool DataSetRemoved() const { return removedSampleID_ != 0; }
+  // Who stores a removed data set again, as the messages name it: the window's Save; a run
+  // that stores it itself when the test ends names itself.
+  std::string StoredAgainBy = "Save";
   // Save: stores the removed data set again, under its SampleID, from `row` (its "Sample
   // Information" row as the run wrote it) and every step result kept, in one transaction, and
   // shows the rows stored. Throws EDatabaseError saying what could not be stored (nothing is, and

@@ -3,6 +3,7 @@
 #include "ConsoleRun.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -32,6 +33,7 @@ protected:
     CreateDatabaseFile((folder / kDatabaseFileName).string());
   }
   void TearDown() override {
+    if (db_) sqlite3_close(db_);
     fs::remove_all(folder);
     ResetProgramState();
   }
@@ -42,8 +44,71 @@ protected:
     return RunConsoleTemplateModes(args, out, err).value_or(-1);
   }
 
+  // A console run of the quick test whose data set another program deletes at its second step
+  // result, without the relation checks (its two stress rows stay behind); with `refuseItBack`
+  // the database refuses it back from then on. The SampleID removed (0: none was).
+  int RunRemovedAtItsSecondStep(bool refuseItBack, int& code) {
+    ConsoleRunOptions options;
+    options.TemplateName = "{Quick Vuzi Function Test}";
+    options.Fast = true;
+    options.DataFolder = folder.string();
+    options.Product = "Limestone";
+    options.Batch = "CD1";
+    options.Seed = 7;
+    int removed = 0;
+    options.OnStep = [&](std::int64_t) {
+      const int id = SlotSampleIDs.empty() ? 0 : SlotSampleIDs[0];
+      if (removed != 0 || id <= 0 ||
+          Count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(id)) < 2)
+        return;
+      std::string sql = "PRAGMA foreign_keys = OFF; DELETE FROM \"Sample Information\" WHERE SampleID = " +
+                        std::to_string(id) + ";";
+      if (refuseItBack)
+        sql += "CREATE TRIGGER RefuseLimestone BEFORE INSERT ON \"Sample Information\" WHEN NEW.ProductName = "
+               "'Limestone' BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END;";
+      ASSERT_EQ(SQLITE_OK, sqlite3_exec(Db(), sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(Db());
+      removed = id;
+    };
+    code = RunConsoleTest(options, out, err);
+    return removed;
+  }
+  // The steps of the last run's step table that store a step result.
+  long long MeasuringSteps() {
+    SharedFolder = folder.string() + "/";
+    MaintDate = Now();
+    TData_Module module;
+    TDataSet& steps = module.Qry_TestStresses;
+    steps.Open();
+    long long measuring = 0;
+    for (steps.First(); !steps.Eof(); steps.Next())
+      measuring += (steps.FieldByName("Action").AsInteger() &
+                    (acShearSteadyState | acShearPeak | acCriticalConsolidation | acHold)) != 0;
+    return measuring;
+  }
+  // One number the database answers, read as another program reads it.
+  long long Count(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (sqlite3_prepare_v2(Db(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  }
+  sqlite3* Db() {
+    if (!db_) {
+      EXPECT_EQ(SQLITE_OK, sqlite3_open((folder / kDatabaseFileName).string().c_str(), &db_));
+      sqlite3_busy_timeout(db_, 5000);
+    }
+    return db_;
+  }
+  static std::string LastLine(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+  }
+
   fs::path folder;
   std::ostringstream out, err;
+  sqlite3* db_ = nullptr;
 };
 
 TEST_F(ConsoleRunTest, TheStandardFlowFunctionTemplateRunsIntoTheDatabase) {
@@ -121,6 +186,88 @@ TEST_F(ConsoleRunTest, TheDataSetOfARunningConsoleTestIsItsOwnUntilTheRunEnds) {
   ASSERT_TRUE(other);
   EXPECT_TRUE(other->RunMark().LeftBehind().empty());
   other.reset();
+}
+
+// Another program deletes the console's data set while its test runs, at its second step result,
+// without the relation checks (its two stress rows stay behind). The console has no Save: it
+// stores the data set again itself when the test ends, with every step result and the raw
+// readings, and says so; its messages promise nothing it does not do.
+TEST_F(ConsoleRunTest, ADataSetRemovedWhileTheTestRunsIsStoredAgainWithEveryStepAtTheEnd) {
+  int code = -1;
+  const int removed = RunRemovedAtItsSecondStep(false, code);
+  ASSERT_GT(removed, 0) << out.str();
+  const std::string id = std::to_string(removed);
+  const auto count = [this](const std::string& sql) { return Count(sql); };
+
+  // Every measuring step of the step table is stored, once, under the data set's SampleID.
+  const long long measuring = MeasuringSteps();
+  ASSERT_GT(measuring, 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM \"Sample Information\" WHERE SampleID = " + id +
+                  " AND ProductName = 'Limestone' AND BatchNumber = 'CD1' AND SampleNumber = '1'"),
+            1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + id), measuring);
+  EXPECT_EQ(count("SELECT COUNT(DISTINCT StepNumber) FROM \"Stress Data\" WHERE SampleID = " + id), measuring);
+
+  // The raw readings are in the data set's raw-data file, each of them its own.
+  const std::string raw = folder.string() + "/Limestone_CD1_1.RAW";
+  TDataSet readings("Readings");
+  ASSERT_NO_THROW(readings.LoadFromFile(raw));
+  ASSERT_GT(readings.RecordCount(), 100);
+  for (readings.First(); !readings.Eof(); readings.Next())
+    ASSERT_EQ(readings.FieldByName("SampleID").AsInteger(), removed);
+
+  // Said as it is: the console stores it, and its last line says what was stored.
+  const std::string said = out.str() + err.str();
+  EXPECT_EQ(said.find("Save"), std::string::npos) << said;
+  EXPECT_NE(said.find("Its step results are kept in memory, and the console stores the data set again with them."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(LastLine(out.str()), "SampleID " + id +
+                      " (Limestone / CD1 / 1) was removed from the test database while its test ran and is stored "
+                      "again: " +
+                      std::to_string(measuring) + " \"Stress Data\" rows and " +
+                      std::to_string(readings.RecordCount()) + " raw readings in " + raw);
+  EXPECT_EQ(code, 0) << err.str();
+}
+
+// The data set removed at the second step cannot be stored again: the database refuses it. The
+// console says so last, with what is kept where: the step results in its output, the raw
+// readings in the raw-data file of the run's names.
+TEST_F(ConsoleRunTest, ADataSetThatCannotBeStoredAgainEndsSayingWhatIsKeptWhere) {
+  int code = -1;
+  const int removed = RunRemovedAtItsSecondStep(true, code);
+  ASSERT_GT(removed, 0) << out.str();
+  EXPECT_EQ(code, 1);
+  const long long measuring = MeasuringSteps();
+  const std::string id = std::to_string(removed);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Sample Information\" WHERE ProductName = 'Limestone'"), 0);
+
+  const std::string said = out.str();
+  const std::string listed = "Step results of Limestone / CD1 / 1 (SampleID " + id + "), not stored:\n";
+  const auto at = said.find(listed);
+  ASSERT_NE(at, std::string::npos) << said;
+  long long steps = 0;
+  for (std::size_t line = said.find("\n  Step ", at); line != std::string::npos; line = said.find("\n  Step ", line + 1))
+    ++steps;
+  EXPECT_EQ(steps, measuring) << said;
+
+  const std::string raw = folder.string() + "/Limestone_CD1_1.RAW";
+  TDataSet readings("Readings");
+  ASSERT_NO_THROW(readings.LoadFromFile(raw));
+  ASSERT_GT(readings.RecordCount(), 100);
+  for (readings.First(); !readings.Eof(); readings.Next())
+    ASSERT_EQ(readings.FieldByName("SampleID").AsInteger(), removed);
+  const std::string last = LastLine(out.str());
+  EXPECT_EQ(last.rfind("The data set Limestone / CD1 / 1 (SampleID " + id +
+                           ") was removed from the test database while its test ran and could not be stored again: ",
+                       0),
+            0u)
+      << last;
+  EXPECT_NE(last.find(". Keep this output: its " + std::to_string(measuring) +
+                      " step results are the lines above, not in the database; its " +
+                      std::to_string(readings.RecordCount()) + " raw readings are kept in " + raw + "."),
+            std::string::npos)
+      << last;
 }
 
 TEST_F(ConsoleRunTest, RunsThatCannotStartEndWithAnError) {

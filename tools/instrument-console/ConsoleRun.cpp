@@ -17,6 +17,8 @@
 #include "DataCodec.h"
 #include "DataModule.h"
 #include "DataModuleSetup.h"
+#include "DbFailure.h"
+#include "Exceptions.h"
 #include "DatasetHelpers.h"
 #include "DateUtils.h"
 #include "FloatFormat.h"
@@ -182,12 +184,18 @@ public:
       side_ = std::make_unique<InstrumentSide>(parts, usb_, rs232_);
     }
     AttachRawDataQuery(module, side_->Run().Raw());
+    // No Save follows the console's run: a data set removed while its test ran is stored again
+    // by the console when the test ends, and its messages say so.
+    stress_.StoredAgainBy = "the console";
   }
   ~ConsoleTestRun() { side_.reset(); }
   ConsoleTestRun(const ConsoleTestRun&) = delete;
   ConsoleTestRun& operator=(const ConsoleTestRun&) = delete;
 
   RunControl& Run() { return side_->Run(); }
+  InstrumentSide& Side() { return *side_; }
+  DbRunDataStore& Samples() { return samples_; }
+  DbStressDataStore& Stress() { return stress_; }
   // What the simulator's trough holds (g), 0 for an instrument on a port.
   float FillGrams() const { return sim_ ? static_cast<float>(sim_->Model().FillGrams()) : 0.0f; }
 
@@ -294,6 +302,81 @@ void UseBaseUnits() {
   BuildUnitTypes();
 }
 
+// The run's data set as the run named it.
+std::string RunDataSetName() {
+  return CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber;
+}
+
+// The raw readings of the run into `file`, as Save writes them; "" when written, else why not.
+std::string WriteRawReadings(TData_Module& module, const std::string& file, int sampleID) {
+  if (DbRunDataStore::RawFileOfAnotherDataSet(file, sampleID)) return file + " holds the readings of another data set";
+  try {
+    module.Qry_RawData.SaveToFile(file);
+  } catch (const Exception& e) {
+    return OperatorText(e);
+  }
+  return {};
+}
+
+// A data set another program removed while the test ran is stored again when the test ends, as
+// the window's Save stores it: its "Sample Information" row as the run wrote it with every step
+// result, then the raw readings in its raw-data file. The line printed says what was stored; when
+// the database does not take the data set, what is kept where, and how to get it back. True
+// when the data set is stored.
+bool StoreRemovedDataSetAgain(TData_Module& module, DbRunDataStore& samples, DbStressDataStore& stress,
+                              std::ostream& out, std::ostream& err) {
+  const int id = SlotSampleIDs[0];
+  const int readings = module.Qry_RawData.Active() ? module.Qry_RawData.RecordCount() : 0;
+  try {
+    stress.StoreRemovedDataSet(samples.RunRow());
+  } catch (const EDatabaseError& e) {
+    // Nothing of it is in the database: the step results go to the output, where they stay
+    // after the console ends, and the readings to the raw-data file of the run's names.
+    TDataSet& q = module.Qry_CurrData;
+    const int steps = q.Active() ? q.RecordCount() : 0;
+    out << "Step results of " << RunDataSetName() << " (SampleID " << id << "), not stored:" << std::endl;
+    if (q.Active())
+      for (q.First(); !q.Eof(); q.Next()) {
+        const auto value = [&q](const char* name) { return FloatToStrF(q.FieldByName(name).AsFloat(), ffFixed, 15, 4); };
+        out << "  Step " << q.FieldByName("StepNumber").AsInteger() << ", type " << q.FieldByName("StepType").AsInteger()
+            << ", locus " << q.FieldByName("LocusNo").AsInteger() << ": normal stress " << value("NormalStress")
+            << " kPa, shear stress " << value("ShearStress") << " kPa, density " << value("Density")
+            << " kg/m3, " << value("Temperature") << " C, " << value("Humidity") << " %RH" << std::endl;
+      }
+    const std::string file = DbRunDataStore::RawDataFile(CurrentProductName, CurrentBatchNumber, CurrentSampleNumber);
+    const std::string rawFailure = readings > 0 ? WriteRawReadings(module, file, id) : "there are none";
+    std::string cause = OperatorText(e);
+    if (!cause.empty() && cause.back() != '.') cause += '.';
+    out << "The data set " << RunDataSetName() << " (SampleID " << id
+        << ") was removed from the test database while its test ran and could not be stored again: " << cause
+        << " Keep this output: its " << steps << " step results are the lines above, not in the database; "
+        << (rawFailure.empty() ? "its " + std::to_string(readings) + " raw readings are kept in " + file + "."
+                               : "its raw readings were not written (" + rawFailure + ").")
+        << std::endl;
+    return false;
+  }
+  // Its readings go under the names the database holds now, as Save writes them.
+  std::string product = CurrentProductName, batch = CurrentBatchNumber, sample = CurrentSampleNumber;
+  DbRunDataStore::StoredNames(module, id, product, batch, sample);
+  int stressRows = 0;
+  if (RequeryWithParams(module.Qry_ReportData, {id})) stressRows = module.Qry_ReportData.RecordCount();
+  const std::string stored = "SampleID " + std::to_string(id) + " (" + product + " / " + batch + " / " + sample +
+                             ") was removed from the test database while its test ran and is stored again: " +
+                             std::to_string(stressRows) + " \"Stress Data\" rows";
+  if (readings == 0) {
+    out << stored << ", no raw readings" << std::endl;
+    return true;
+  }
+  const std::string file = DbRunDataStore::RawDataFile(product, batch, sample);
+  if (const std::string failure = WriteRawReadings(module, file, id); !failure.empty()) {
+    out << stored << "; its " << readings << " raw readings were not written (" << failure
+        << "): they are lost with the end of the console." << std::endl;
+    return false;
+  }
+  out << stored << " and " << readings << " raw readings in " << file << std::endl;
+  return true;
+}
+
 int Usage(std::ostream& err, const std::string& name) {
   const std::string indent(name.size(), ' ');
   err << "usage: " << name << " --list-templates\n"
@@ -353,6 +436,23 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       return 1;
     }
     rig.Run().Raw().Choice = options.RawChoice;
+    // A run other programs cannot see is said, as the window says it.
+    rig.Side().OnTestStarted = [&module, &err] {
+      UnsavedRunMark& mark = module.RunMark();
+      if (mark.Unmarked())
+        err << "The test of " << RunDataSetName()
+            << " runs, but other programs cannot see it: its mark could not be written beside the test database. "
+            << mark.Failure()
+            << ".\rThe test database notes the run instead, so other programs refuse to delete or replace its data "
+               "set until the test ends; but only programs on this computer can tell whether the test still runs, "
+               "and if the console is ended before the test, only a start on this computer offers the data set. "
+               "For runs to be marked, this account needs leave to create files in the folder "
+            << SharedFolder << ": ask the administrator." << std::endl;
+      else if (!mark.Failure().empty())
+        err << mark.Failure()
+            << ": if the computer loses power before the test ends, this run may not be offered at the next start."
+            << std::endl;
+    };
     if (!rig.Run().RunTest(request)) return 1;
     bool stopped = false;
     std::int64_t stoppedAtMs = 0;
@@ -380,6 +480,13 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       }
     }
     rig.Disconnect();
+    const bool complete = rig.view.stepText.rfind("TEST COMPLETE", 0) == 0;
+    // A data set removed while the test ran is stored again now: the console has no Save.
+    if (rig.Stress().DataSetRemoved()) {
+      const bool stored = StoreRemovedDataSetAgain(module, rig.Samples(), rig.Stress(), out, err);
+      if (rig.Idle() && !module.RunMark().Clear()) err << module.RunMark().Failure() << std::endl;
+      return complete && stored ? 0 : 1;
+    }
     // The run has ended and stored what it stores as it goes: its data set is no running test any
     // more. A run that did not come to its end stays marked, to be offered at the next start.
     if (rig.Idle() && !module.RunMark().Clear()) err << module.RunMark().Failure() << std::endl;

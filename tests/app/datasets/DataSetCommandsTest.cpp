@@ -345,6 +345,90 @@ TEST_F(DataSetCommandsTest, OpenShowsTheRawDataOfTheChosenDataSetOnly) {
   EXPECT_FALSE(module->Qry_RawData.Filtered());
 }
 
+// Another program renames a data set after its Save: its raw-data file keeps the former names.
+// Open finds it by the data set's key in the readings (not a file of readings of a data set no
+// longer stored), and Delete takes it along. A data set without any raw-data file opens saying
+// which file it looked for.
+TEST_F(DataSetCommandsTest, ADataSetRenamedAfterItsSaveOpensAndDeletesWithItsRawReadings) {
+  const int id = NewRunDataSet({});
+  view.saveRaw = true;
+  dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(commands->Save());
+  const std::string saved = SharedFolder + "Flour_B1_1.RAW";
+  ASSERT_EQ(RowsIn(saved, id), 5);
+  module->ReopenQuiet(module->Qry_RawData, {0});
+  AddRawRows(id + 7, 3);
+  const std::string gone = SharedFolder + "Gone_B1_1.RAW";
+  module->Qry_RawData.SaveToFile(gone);
+  commands->ClearDataSet();
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET ProductName = 'Chalk', BatchNumber = 'C 2' "
+                                "WHERE SampleID = " + std::to_string(id));
+
+  chooser.chosen = id;
+  dialogs.Clear();
+  dialogs.AnswerMessage(mrYes);
+  commands->Open();
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].text, "Do you want to display the Raw Data?");
+  EXPECT_EQ(module->Qry_RawData.RecordCount(), 5);
+  EXPECT_TRUE(RawDataPresent);
+  EXPECT_EQ(view.status[1], "Chalk / C 2 / 1");
+  EXPECT_NE(std::find(view.log.begin(), view.log.end(),
+                      "The Raw Data of Chalk / C 2 / 1 is in " + saved + ", the file of names it had before."),
+            view.log.end())
+      << testing::PrintToString(view.log);
+
+  dialogs.Clear();
+  dialogs.AnswerMessage(mrYesToAll);
+  commands->Delete();
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].buttons, (TMsgDlgButtons{mbYes, mbCancel, mbYesToAll}));
+  EXPECT_FALSE(SampleStored(id));
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_TRUE(fs::exists(gone));
+
+  const int without = AddDataSet({.sample = "9"});
+  chooser.chosen = without;
+  dialogs.Clear();
+  commands->Open();
+  EXPECT_TRUE(dialogs.Questions().empty());
+  EXPECT_EQ(SlotSampleIDs[0], without);
+  EXPECT_NE(std::find(view.log.begin(), view.log.end(),
+                      "The data set Flour / B1 / 9 opens without Raw Data: there is no " + SharedFolder +
+                          "Flour_B1_9.RAW, nor another raw-data file of its readings."),
+            view.log.end())
+      << testing::PrintToString(view.log);
+}
+
+// Renamed behind the table of data sets, a data set's raw-data file is the one of the names the
+// database holds now: the file of its former names, which another data set has taken since, is
+// that one's and stays.
+TEST_F(DataSetCommandsTest, DeleteTakesTheRawDataFileOfTheNamesTheDatabaseHoldsNow) {
+  const int id = AddDataSet({});
+  const int other = AddDataSet({.sample = "2"});
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET ProductName = 'Chalk' WHERE SampleID = " +
+                                std::to_string(id));
+  module->SX_Connect.ExecuteRaw("UPDATE \"Sample Information\" SET SampleNumber = '1' WHERE SampleID = " +
+                                std::to_string(other));
+  const std::string own = SharedFolder + "Chalk_B1_1.RAW";
+  const std::string others = SharedFolder + "Flour_B1_1.RAW";
+  for (const auto& [owner, file] : {std::pair{id, own}, std::pair{other, others}}) {
+    module->ReopenQuiet(module->Qry_RawData, {0});
+    AddRawRows(owner, 3);
+    module->Qry_RawData.SaveToFile(file);
+  }
+  module->ReopenQuiet(module->Qry_RawData, {0});
+  SlotSampleIDs[0] = id;
+  dialogs.AnswerMessage(mrYesToAll);
+  commands->Delete();
+  ASSERT_EQ(dialogs.Questions().size(), 1u);
+  EXPECT_EQ(dialogs.Questions()[0].buttons, (TMsgDlgButtons{mbYes, mbCancel, mbYesToAll}));
+  EXPECT_FALSE(SampleStored(id));
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_TRUE(SampleStored(other));
+  EXPECT_EQ(RowsIn(others, other), 3);
+}
+
 TEST_F(DataSetCommandsTest, ACorruptRawDataFileStillOpensTheDataSet) {
   const int id = AddDataSet({});
   apptest::WriteText(SharedFolder + "Flour_B1_1.RAW", "not a recordset");

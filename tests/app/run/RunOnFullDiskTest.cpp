@@ -201,8 +201,10 @@ TEST_F(RunOnFullDiskTest, AFullDiskAtTheEndAnalysisKeepsItWaitingUntilItIsStored
     // The retries meet the full disk.
     bus.Advance(3 * DbStressDataStore::kRetryMs);
     EXPECT_TRUE(dialogs.Messages().size() == mark_) << dialogs.Messages().back();
-    EXPECT_NE(RunStatus().find("TEST COMPLETE: the results are waiting for the database (the disk is full)"),
-              std::string::npos)
+    EXPECT_EQ(RunStatus().rfind("TEST COMPLETE: the results are computed and waiting for the database (the disk is "
+                                "full): they are stored as computed when it takes them",
+                                0),
+              0u)
         << RunStatus();
     EXPECT_EQ(ResultsOnDisk(id), std::pair(0LL, 0LL));
     EXPECT_FALSE(Save(false));
@@ -326,7 +328,10 @@ TEST_F(RunOnFullDiskTest, AFullDiskHeldTenMinutesAtTheEndAnalysesOnceAndTriesLes
   Mark();
   disk.Allow(0);
   ASSERT_TRUE(RunToEnd());
-  ASSERT_NE(RunStatus().find("the results are waiting for the database (the disk is full)"), std::string::npos)
+  ASSERT_EQ(RunStatus().rfind("TEST COMPLETE: the results are computed and waiting for the database (the disk is "
+                              "full): they are stored as computed when it takes them",
+                              0),
+            0u)
       << RunStatus();
   EXPECT_EQ(Logged(analysing), analysedBefore + 1);
   const long long linesAtEnd = LogLines();
