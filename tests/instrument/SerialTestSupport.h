@@ -15,6 +15,7 @@
 #include "ComPortMap.h"
 #include "ScComPort.h"
 #include "ScDispatcher.h"
+#include "PrivateTempFolder.h"
 
 class UiQueue {
 public:
@@ -88,16 +89,18 @@ private:
 class ScopedComDirectory {
 public:
   ScopedComDirectory() {
-    file_ = std::filesystem::temp_directory_path() / ("sarnix-comports-" + std::to_string(::getpid()));
+    folder_ = testsupport::MakePrivateTempFolder("sarnix-comports");
+    file_ = folder_ / "comports";
     ::setenv("SARNIX_COMPORTS", file_.c_str(), 1);
   }
   ~ScopedComDirectory() {
     ::unsetenv("SARNIX_COMPORTS");
-    std::filesystem::remove(file_);
-    std::filesystem::remove(file_.string() + ".lock");
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
   }
 
 private:
+  std::filesystem::path folder_;
   std::filesystem::path file_;
 };
 
