@@ -90,6 +90,11 @@ class ScopedComDirectory {
 public:
   ScopedComDirectory() {
     folder_ = testsupport::MakePrivateTempFolder("sarnix-comports");
+    // Readable to every account (a test reads the map as one that may not open the port), still
+    // writable by this one alone.
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
     file_ = folder_ / "comports";
     ::setenv("SARNIX_COMPORTS", file_.c_str(), 1);
   }
