@@ -10,6 +10,7 @@
 #include "SqlStatement.h"
 #include "Exceptions.h"
 #include "StatisticsList.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +30,7 @@ public:
 class ReportTemplatesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("sarnix_templates_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_templates");
     const std::string file = (root / "Sarnix.MDB").string();
     CreateDatabaseFile(file);
     db.Open(file);

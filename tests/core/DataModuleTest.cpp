@@ -22,6 +22,7 @@
 #include "Schema.h"
 #include "ScriptedDialogService.h"
 #include "SqlStatement.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,10 +44,7 @@ class DataModuleTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProgramState();
-    root = fs::temp_directory_path() /
-           ("sarnix_dm_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_dm");
     SharedFolder = root.string() + "/";
     file = SharedFolder + kDatabaseFileName;
     MaintDate = clock.Now();

@@ -9,6 +9,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +24,7 @@ public:
 class DatasetHelpersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("sarnix_dsh_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_dsh");
     const std::string file = (root / "Sarnix.MDB").string();
     CreateDatabaseFile(file);
     conn.Open(file);

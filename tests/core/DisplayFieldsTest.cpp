@@ -18,6 +18,7 @@
 #include "Schema.h"
 #include "ScriptedDialogService.h"
 #include "Units.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +30,7 @@ protected:
     RegisterUnitConversions();
     ResetProgramState();
     ChooseStress(0);
-    root = fs::temp_directory_path() /
-           ("sarnix_disp_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_disp");
     SharedFolder = root.string() + "/";
     MaintDate = clock.Now();
     CreateDatabaseFile(SharedFolder + kDatabaseFileName);

@@ -17,6 +17,7 @@
 #include "ProgramState.h"
 #include "Settings.h"
 #include "SqlStatement.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +26,7 @@ namespace {
 class SchemaTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("sarnix_schema_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_schema");
     file = (root / "Sarnix.MDB").string();
   }
   void TearDown() override { fs::remove_all(root); }

@@ -15,6 +15,7 @@
 #include "FormatSettings.h"
 #include "IniFile.h"
 #include "ProgramState.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +26,7 @@ protected:
   void SetUp() override {
     ResetProgramState();
     savedDir = fs::current_path();
-    root = fs::temp_directory_path() /
-           ("sarnix_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_settings");
     fs::create_directories(root / "settings");
     fs::create_directories(root / "docs");
     SettingsFolder = (root / "settings").string() + "/";

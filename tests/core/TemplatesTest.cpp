@@ -13,6 +13,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "ScriptedDialogService.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,7 @@ class TemplatesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProgramState();
-    root = fs::temp_directory_path() /
-           ("sarnix_tpl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_tpl");
     SharedFolder = root.string() + "/";
     MaintDate = clock.Now();
     CreateDatabaseFile(SharedFolder + kDatabaseFileName);

@@ -1,4 +1,5 @@
 #include "WindowPlacement.h"
+#include "PrivateTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@ namespace {
 class WindowPlacementTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("sarnix_placement_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = testsupport::MakePrivateTempFolder("sarnix_placement");
     files.CurrentUser = (dir / "sarnix" / "user.reg").string();
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -9,11 +9,12 @@
 
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "../support/PrivateTempFolder.h"
 
 namespace {
 
 std::string ScratchFile() {
-  static const std::string name = "/tmp/sarnix-fuzz-ini-" + std::to_string(::getpid()) + ".ini";
+  static const std::string name = testsupport::ProgramTempPath("scratch.ini").string();
   return name;
 }
 

@@ -9,11 +9,12 @@
 
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "../support/PrivateTempFolder.h"
 
 namespace {
 
 std::string ScratchFile() {
-  static const std::string name = "/tmp/sarnix-fuzz-recordset-" + std::to_string(::getpid()) + ".raw";
+  static const std::string name = testsupport::ProgramTempPath("scratch.raw").string();
   return name;
 }
 

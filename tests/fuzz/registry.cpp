@@ -14,13 +14,14 @@
 #include "Exceptions.h"
 #include "Registry.h"
 #include "RegistryStore.h"
+#include "../support/PrivateTempFolder.h"
 
 namespace {
 
 using namespace registry_detail;
 
 std::string ScratchFile() {
-  static const std::string name = "/tmp/sarnix-fuzz-registry-" + std::to_string(::getpid()) + ".reg";
+  static const std::string name = testsupport::ProgramTempPath("scratch.reg").string();
   return name;
 }
 

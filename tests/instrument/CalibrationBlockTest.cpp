@@ -8,6 +8,7 @@
 
 #include "CalibrationBlock.h"
 #include "HexCodec.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -133,10 +134,7 @@ TEST(CacheFile, YyyymmddDates) {
 class CacheFileRule : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("sarnix-cfg-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testsupport::MakePrivateTempFolder("sarnix-cfg");
     file = (dir / "00001000.CFG").string();
   }
   void TearDown() override { fs::remove_all(dir); }

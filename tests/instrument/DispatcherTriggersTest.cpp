@@ -11,6 +11,7 @@
 #include "ScComPort.h"
 #include "ScStrMap.h"
 #include "SerialTestSupport.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(DispatcherTriggersTest, AStatusTriggerFiresOnceWhenTheOutputIsFree) {
 
 TEST_F(DispatcherTriggersTest, TheTraceRingHoldsTheBytesSentAndReceived) {
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("sarnix-trace-" + std::to_string(::getpid()) + ".txt")).string();
+      (testsupport::ProgramTempPath("sarnix-trace.txt")).string();
   EXPECT_EQ(d_->DumpTrace(file), -3008);
   EXPECT_EQ(ErrorMessageText(-3008), "Tracing not enabled");
   EXPECT_EQ(d_->DumpLog(file), -3009);

@@ -17,6 +17,7 @@
 #include "StatusMonitorTestSupport.h"
 #include "UsbPortNames.h"
 #include "VirtualFtdiDriver.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ protected:
         link_(view_, view_, usbLink_, rs232_, pad_, calibration_, codec_, offsets_, clock_,
               [this](const std::string& l) { log_.push_back(l); }) {
     ResetProgramState();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("link-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
+    folder_ = testsupport::MakePrivateTempFolder("link");
     const std::string reg = (folder_ / "machine.reg").string();
     {
       TRegistry r(TRegistryFiles{reg, ""});

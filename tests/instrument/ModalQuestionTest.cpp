@@ -23,13 +23,14 @@
 #include "UiTestEnvironment.h"
 #include "UsbPortNames.h"
 #include "VirtualFtdiDriver.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
 class ModalQuestionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registry_ = std::filesystem::temp_directory_path() / ("modal-" + std::to_string(::getpid()) + ".reg");
+    registry_ = testsupport::ProgramTempPath("modal.reg");
     std::filesystem::remove(registry_);
     ::setenv("SARNIX_MACHINE_REGISTRY", registry_.c_str(), 1);
     TRegistry reg(TRegistryFiles{registry_.string(), ""});

@@ -20,6 +20,7 @@
 #include "ScriptedDialogService.h"
 #include "SequencerTestSupport.h"
 #include "SimulatedRun.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +32,7 @@ protected:
     UseBaseDisplayUnits();
     LidIndex = 1;
     TroughIndex = 1;
-    root = fs::temp_directory_path() / ("sarnix_run_store_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_run_store");
     fs::create_directories(root);
     SharedFolder = root.string() + "/";
     CreateDatabaseFile(SharedFolder + kDatabaseFileName);

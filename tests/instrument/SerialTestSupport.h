@@ -15,6 +15,7 @@
 #include "ComPortMap.h"
 #include "ScComPort.h"
 #include "ScDispatcher.h"
+#include "PrivateTempFolder.h"
 
 class UiQueue {
 public:
@@ -88,16 +89,23 @@ private:
 class ScopedComDirectory {
 public:
   ScopedComDirectory() {
-    file_ = std::filesystem::temp_directory_path() / ("sarnix-comports-" + std::to_string(::getpid()));
+    folder_ = testsupport::MakePrivateTempFolder("sarnix-comports");
+    // Readable to every account (a test reads the map as one that may not open the port), still
+    // writable by this one alone.
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
+    file_ = folder_ / "comports";
     ::setenv("SARNIX_COMPORTS", file_.c_str(), 1);
   }
   ~ScopedComDirectory() {
     ::unsetenv("SARNIX_COMPORTS");
-    std::filesystem::remove(file_);
-    std::filesystem::remove(file_.string() + ".lock");
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
   }
 
 private:
+  std::filesystem::path folder_;
   std::filesystem::path file_;
 };
 

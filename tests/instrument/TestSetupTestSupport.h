@@ -24,6 +24,7 @@
 #include "TestSetup.h"
 #include "TestSetupView.h"
 #include "Units.h"
+#include "PrivateTempFolder.h"
 
 struct FakeSetupView : ITestSetupView, IAccessoryView {
   using C = SetupControl;
@@ -134,10 +135,7 @@ protected:
     UseBaseDisplayUnits();
     TroughIndex = 1;
     LidIndex = 1;
-    root = std::filesystem::temp_directory_path() /
-           ("sarnix_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_setup");
     SharedFolder = root.string() + "/";
     CreateDatabaseFile(SharedFolder + kDatabaseFileName);
     MaintDate = clock.Now();

@@ -12,6 +12,7 @@
 #include "ScriptedDialogService.h"
 #include "SequencerTestSupport.h"
 #include "Units.h"
+#include "PrivateTempFolder.h"
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,8 +25,7 @@ protected:
     UseBaseDisplayUnits();
     LidIndex = 1;
     TroughIndex = 1;
-    root = fs::temp_directory_path() / ("sarnix_steps_test_stresses_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_steps_test_stresses");
     fs::create_directories(root);
     SharedFolder = root.string() + "/";
     CreateDatabaseFile(SharedFolder + kDatabaseFileName);

@@ -14,6 +14,7 @@
 #include "USBComPort.h"
 #include "UsbPortNames.h"
 #include "VirtualFtdiDriver.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ using Call = VirtualFtdiDriver::Call;
 class ScopedMachineRegistry {
 public:
   ScopedMachineRegistry() {
-    file_ = (std::filesystem::temp_directory_path() /
-             ("usbport-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg"))
+    file_ = testsupport::ProgramTempPath(std::string("usbport-") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg")
                 .string();
     std::filesystem::remove(file_);
     ::setenv("SARNIX_MACHINE_REGISTRY", file_.c_str(), 1);

@@ -23,6 +23,7 @@
 #include "StringList.h"
 #include "UiTestEnvironment.h"
 #include "Writer.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -31,15 +32,12 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
   TempDir() {
-    path_ = fs::temp_directory_path() / ("plot-component-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(counter_++));
-    fs::create_directories(path_);
+    path_ = testsupport::MakePrivateTempFolder("plot-component");
   }
   ~TempDir() { fs::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
 
 private:
-  static inline int counter_ = 0;
   fs::path path_;
 };
 

@@ -21,6 +21,7 @@
 #include "Metafile.h"
 #include "Picture.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 class ExportFixture : public testing::Test {
 protected:
   ExportFixture() {
-    dir_ = fs::temp_directory_path() / ("plot-export-" + std::to_string(::getpid()));
+    dir_ = testsupport::MakePrivateTempFolder("plot-export");
     fs::create_directories(dir_);
     control.SetBounds(0, 0, 240, 160);
   }

@@ -14,6 +14,7 @@
 #include "JpegTestSupport.h"
 #include "UiExceptions.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(JpegCodec, ProgressiveAndBaselineFramesAndFidelity) {
 TEST(JpegCodec, AnIndependentDecoderReadsWhatWasWritten) {
   if (std::system("command -v djpeg > /dev/null 2>&1") != 0)
     FAIL() << "djpeg (libjpeg-turbo-progs, tools/install-deps.sh) is not installed";
-  const std::string dir = (std::filesystem::temp_directory_path() / ("jpeg-" + std::to_string(getpid()))).string();
+  const std::string dir = (testsupport::MakePrivateTempFolder("jpeg")).string();
   std::filesystem::create_directories(dir);
   for (bool progressive : {false, true}) {
     const auto data = EncodeJpeg(TestPicture(64, 48), {100, progressive, true});

@@ -20,6 +20,7 @@
 #include "RecordingPrintDevice.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_F(PlotOutput, PlotPictureHoldsTheRetainedMetafile) {
 class PlotImageFile : public PlotOutput {
 protected:
   PlotImageFile() {
-    dir_ = fs::temp_directory_path() / ("plot-image-" + std::to_string(::getpid()));
+    dir_ = testsupport::MakePrivateTempFolder("plot-image");
     fs::create_directories(dir_);
   }
   ~PlotImageFile() override { fs::remove_all(dir_); }

@@ -18,6 +18,7 @@
 #include "PlotComponent.h"
 #include "PlotToolBar.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 class ToolBarMetafile : public testing::Test {
 protected:
   ToolBarMetafile() {
-    dir_ = fs::temp_directory_path() / ("plot-toolbar-emf-" + std::to_string(::getpid()));
+    dir_ = testsupport::MakePrivateTempFolder("plot-toolbar-emf");
     fs::create_directories(dir_);
     plot.SetBounds(0, 0, 600, 300);
   }

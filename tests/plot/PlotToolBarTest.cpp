@@ -31,6 +31,7 @@
 #include "Streams.h"
 #include "UiTestEnvironment.h"
 #include "Writer.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -652,7 +653,7 @@ TEST_F(PlotToolBarTest, PublishedPropertiesSurviveAStreamAndDefaultsAreNotWritte
 class PlotToolBarProgram : public PlotToolBarTest {
 protected:
   PlotToolBarProgram() {
-    dir_ = fs::temp_directory_path() / ("plot-toolbar-" + std::to_string(::getpid()));
+    dir_ = testsupport::MakePrivateTempFolder("plot-toolbar");
     fs::create_directories(dir_);
   }
   ~PlotToolBarProgram() override { fs::remove_all(dir_); }

@@ -16,6 +16,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include "PrivateTempFolder.h"
+
 namespace xlstest {
 
 // The system's interpreter, where the distribution's python3-xlrd lives; never a python3 that
@@ -44,7 +46,7 @@ inline std::optional<std::vector<std::string>> XlrdCells(const std::string& path
       "    elif cell.ctype == xlrd.XL_CELL_TEXT: out.append('%d %d l %s' % (r, c, cell.value))\n"
       "    elif cell.ctype != xlrd.XL_CELL_EMPTY: out.append('%d %d ? %r' % (r, c, cell.value))\n"
       "sys.stdout.buffer.write(('\\n'.join(out) + '\\n').encode('utf-8'))\n";
-  const auto scriptPath = std::filesystem::temp_directory_path() / ("sarnix_xlrd_cells_" + std::to_string(::getpid()) + ".py");
+  const auto scriptPath = testsupport::ProgramTempPath("sarnix_xlrd_cells.py");
   if (std::FILE* f = std::fopen(scriptPath.c_str(), "wb")) {
     std::fputs(script, f);
     std::fclose(f);
@@ -80,8 +82,8 @@ struct SsconvertResult {
 
 // The file converted to CSV by ssconvert; nothing when it produced no CSV.
 inline std::optional<SsconvertResult> SsconvertCells(const std::string& path) {
-  const auto out = std::filesystem::temp_directory_path() / ("sarnix_ssconvert_" + std::to_string(::getpid()) + ".csv");
-  const auto log = std::filesystem::temp_directory_path() / ("sarnix_ssconvert_" + std::to_string(::getpid()) + ".log");
+  const auto out = testsupport::ProgramTempPath("sarnix_ssconvert.csv");
+  const auto log = testsupport::ProgramTempPath("sarnix_ssconvert.log");
   std::filesystem::remove(out);
   const std::string command = "ssconvert -T Gnumeric_stf:stf_csv '" + path + "' '" + out.string() + "' >'" +
                               log.string() + "' 2>&1";

@@ -7,11 +7,12 @@
 #include "Connection.h"
 #include "Schema.h"
 #include "SqlStatement.h"
+#include "PrivateTempFolder.h"
 #include <unistd.h>
 
 // A fresh database file in the temporary folder, named after the test.
 inline std::string AnalysisFixtureFile(const std::string& name) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("sarnix_engine_" + name + "_" + std::to_string(::getpid()) + ".MDB");
+  const std::filesystem::path file = testsupport::ProgramTempPath("sarnix_engine_" + name + ".MDB");
   std::filesystem::remove(file);
   std::filesystem::remove(file.string() + "-wal");
   std::filesystem::remove(file.string() + "-shm");

@@ -3,6 +3,7 @@
 // beforehand (mkdtemp, mode 0700): a test that changes files' modes or links there acts on
 // nothing another account put in its way.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -23,6 +24,8 @@ class ProgramTempFolder {
 public:
   explicit ProgramTempFolder(const std::string& prefix) : path_(MakePrivateTempFolder(prefix)) {}
   ~ProgramTempFolder() {
+    // A child forked by a test that ends through exit() leaves the folder to its parent.
+    if (::getpid() != owner_) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -32,6 +35,14 @@ public:
 
 private:
   std::filesystem::path path_;
+  pid_t owner_ = ::getpid();
 };
+
+// A name for a file in this test program's own private temporary folder (made at the first
+// call, removed when the program ends): nobody else can put anything at it beforehand.
+inline std::filesystem::path ProgramTempPath(const std::string& leaf) {
+  static ProgramTempFolder folder("sarnix-test");
+  return folder.Path() / leaf;
+}
 
 }  // namespace testsupport

@@ -26,6 +26,7 @@
 #include "RecordingRunViewBase.h"
 #include "SimulatedInstrumentBus.h"
 #include "TestSequencerStores.h"
+#include "PrivateTempFolder.h"
 
 // What the main window would show, recorded; the dialogs answer as scripted.
 struct SimulatedRunView : RecordingRunViewBase {
@@ -157,11 +158,7 @@ public:
 
 private:
   static std::filesystem::path MakeFolder() {
-    static std::atomic<int> count{0};
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-        ("sarnix-simrun-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-    std::filesystem::create_directories(folder);
-    return folder;
+    return testsupport::MakePrivateTempFolder("sarnix-simrun");
   }
   void Log(const std::string& line) { log.push_back(line); }
 

@@ -14,6 +14,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "SqlStatement.h"
+#include "PrivateTempFolder.h"
 
 class RecordingView : public AnalysisView {
 public:
@@ -28,11 +29,7 @@ class ThreeDataSetsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProgramState();
-    root = std::filesystem::temp_directory_path() /
-           ("sarnix_compare_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_compare");
     const std::string file = (root / "Sarnix.MDB").string();
     CreateDatabaseFile(file);
     db.Open(file);

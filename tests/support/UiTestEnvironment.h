@@ -1,6 +1,7 @@
 #pragma once
 // Include in a test executable that needs widgets: creates one QApplication (offscreen) for
 // the whole run and fails the running test on any Qt warning that was not expected.
+#include "PrivateTempFolder.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -55,10 +56,8 @@ public:
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt warns when it has no runtime folder; give it a private one.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
-      static std::string dir = "/tmp/sarnix-test-runtime-" + std::to_string(getuid());
-      mkdir(dir.c_str(), 0700);
-      chmod(dir.c_str(), 0700);
-      setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+      static testsupport::ProgramTempFolder dir("sarnix-test-runtime");
+      setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
     }
     qInstallMessageHandler(FailOnQtWarning);
     if (!QApplication::instance()) app_ = new QApplication(argc_, argv_);

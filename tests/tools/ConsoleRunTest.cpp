@@ -19,6 +19,7 @@
 #include "Schema.h"
 #include "UnsavedRunMark.h"
 #include "StepTable.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,7 @@ namespace {
 class ConsoleRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("sarnix_console_run_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    folder = testsupport::MakePrivateTempFolder("sarnix_console_run");
     fs::create_directories(folder);
     CreateDatabaseFile((folder / kDatabaseFileName).string());
   }

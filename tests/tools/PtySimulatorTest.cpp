@@ -27,6 +27,7 @@
 #include "ConsoleRun.h"
 #include "ProgramState.h"
 #include "Schema.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -198,8 +199,7 @@ private:
 class PtySimulatorTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("sarnix_pty_sim_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    folder = testsupport::MakePrivateTempFolder("sarnix_pty_sim");
     fs::create_directories(folder);
     // A COM map of the test's own, inherited by the simulator.
     ::setenv("SARNIX_COMPORTS", (folder / "comports").c_str(), 1);

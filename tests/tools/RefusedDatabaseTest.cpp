@@ -15,6 +15,7 @@
 #include "ConsoleRun.h"
 #include "ProgramState.h"
 #include "Schema.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +29,7 @@ std::string Bytes(const fs::path& file) {
 class RefusedDatabaseTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("sarnix_refused_db_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    folder = testsupport::MakePrivateTempFolder("sarnix_refused_db");
     fs::create_directories(folder);
     file = folder / kDatabaseFileName;
   }

@@ -27,6 +27,7 @@
 #include "SimulatedRun.h"
 #include "SqlStatement.h"
 #include "TestSetup.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +48,7 @@ class SimulatedAnalysisTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UseBaseDisplayUnits();
-    root = fs::temp_directory_path() / ("sarnix_simulated_analysis_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_simulated_analysis");
     fs::create_directories(root);
     SharedFolder = root.string() + "/";
     file = SharedFolder + kDatabaseFileName;

@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "PrivateTempFolder.h"
+
 #ifdef SARNIX_LX_TARGETS
 
 namespace {
@@ -23,7 +25,7 @@ TEST(LxDemoTool, EveryFormItListsCanBeDemonstrated) {
   const QStringList names = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   ASSERT_TRUE(names.contains("stats"));
   const std::filesystem::path shots =
-      std::filesystem::temp_directory_path() / ("lx-demo-" + std::to_string(::getpid()));
+      testsupport::MakePrivateTempFolder("lx-demo");
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
     QProcess demo;

@@ -13,6 +13,7 @@
 #include "LxTargetDetection.h"
 #include "LxTranslator.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ std::vector<std::string> Entries(const TLxTargetProperties& targets) {
 class LxTargetDetectionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lx_targets_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    dir = testsupport::MakePrivateTempFolder("lx_targets");
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

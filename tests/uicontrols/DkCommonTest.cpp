@@ -15,6 +15,7 @@
 #include "RecordingCanvas.h"
 #include "Registry.h"
 #include "TextMeasurer.h"
+#include "PrivateTempFolder.h"
 
 TEST(DkCommon, DivRoundOut) {
   EXPECT_EQ(DivRoundOut(7, 2), 4);
@@ -89,7 +90,7 @@ namespace {
 class RegistrySettings : public testing::Test {
 protected:
   RegistrySettings()
-      : dir_(std::filesystem::temp_directory_path() / ("dkcommon-" + std::to_string(::getpid()))),
+      : dir_(testsupport::MakePrivateTempFolder("dkcommon")),
         registry_(TRegistryFiles{(dir_ / "user.reg").string(), ""}, [](const std::string&) {}) {
     std::filesystem::create_directories(dir_);
   }

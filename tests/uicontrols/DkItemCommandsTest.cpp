@@ -17,6 +17,7 @@
 #include "Registry.h"
 #include "SoundSink.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST(DeferredClick, ExceptionsGoToTheHandlerAndTheSoundRuleHolds) {
   TSoundSink* previous = SetSoundSink(&sounds);
   // a private per-user registry
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("dkitems-" + std::to_string(::getpid()));
+      testsupport::MakePrivateTempFolder("dkitems");
   const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
   const std::string savedConfig = oldConfig ? oldConfig : "";
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);

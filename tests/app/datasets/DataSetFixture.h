@@ -20,6 +20,7 @@
 #include "Schema.h"
 #include "ScriptedDialogService.h"
 #include "Units.h"
+#include "PrivateTempFolder.h"
 
 namespace apptest {
 
@@ -57,8 +58,7 @@ protected:
     UseBaseDisplayUnitChoices();
     LidIndex = 1;
     TroughIndex = 1;
-    root = std::filesystem::temp_directory_path() / ("sarnix_datasets_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_datasets");
     std::filesystem::create_directories(root / "docs");
     SharedFolder = root.string() + "/";
     DocumentsFolder = (root / "docs").string() + "/";

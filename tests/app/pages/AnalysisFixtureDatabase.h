@@ -18,6 +18,7 @@
 #include "ProgramState.h"
 #include "Schema.h"
 #include "Units.h"
+#include "PrivateTempFolder.h"
 
 namespace apptest {
 
@@ -34,8 +35,7 @@ private:
   static AnalysisFixtureDatabase Make() {
     AnalysisFixtureDatabase db;
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("sarnix_app_fixture_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+        testsupport::MakePrivateTempFolder("sarnix_app_fixture");
     db.SampleIds = e2e::WriteAnalysisDataSets(folder.string(), [](const std::string& what) { ADD_FAILURE() << what; });
     db.File = (folder / kDatabaseFileName).string();
     return db;

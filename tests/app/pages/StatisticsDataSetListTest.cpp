@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "SqlStatement.h"
 #include "StatisticsDataSetList.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -60,10 +61,7 @@ public:
 class StatisticsDataSetListTest : public testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("sarnix_statlist_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testsupport::MakePrivateTempFolder("sarnix_statlist");
     CreateDatabaseFile((root / "Sarnix.MDB").string());
     db.Open((root / "Sarnix.MDB").string());
     // Samples 1..4 of test types 0..3, 5 and 6 more flow functions.

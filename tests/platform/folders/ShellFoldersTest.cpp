@@ -10,13 +10,14 @@
 #include "FileUtils.h"
 #include "ProgramFolder.h"
 #include "ShellFolders.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
 class ShellFoldersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() / ("folders-" + std::to_string(::getpid()));
+    home_ = testsupport::MakePrivateTempFolder("folders");
     std::filesystem::create_directories(home_ / ".config");
     setenv("HOME", home_.c_str(), 1);
     // The machine's common folder of this test, made by the tests that want it.

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "PrivateTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ const std::string kKey = "\\Software\\Vantorq Engineering\\Sarnix";
 class RegistryTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("sarnix_registry_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testsupport::MakePrivateTempFolder("sarnix_registry");
     files.CurrentUser = (dir / "config" / "sarnix" / "user.reg").string();
     files.LocalMachine = (dir / "machine.reg").string();
   }

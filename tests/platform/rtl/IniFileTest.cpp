@@ -10,6 +10,7 @@
 #include "FileUtils.h"
 #include "FormatSettings.h"
 #include "StringList.h"
+#include "PrivateTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,7 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("sarnix_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testsupport::MakePrivateTempFolder("sarnix_ini");
     file = (dir / "Test.INI").string();
   }
   void TearDown() override { fs::remove_all(dir); }

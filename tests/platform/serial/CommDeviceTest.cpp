@@ -17,6 +17,7 @@
 #include "Exceptions.h"
 #include "PtyPair.h"
 #include "RefusedFileAccess.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -194,17 +195,16 @@ TEST(CommDevice, ModemLinesAndPurgesWorkOnAPseudoTerminal) {
 class ComPortMapTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() / ("sarnix-comports-test-" + std::to_string(::getpid()));
-    devices_ = file_.string() + "-devices";
-    std::filesystem::remove(file_);
+    folder_ = testsupport::MakePrivateTempFolder("sarnix-comports-test");
+    file_ = folder_ / "comports";
+    devices_ = folder_ / "devices";
     std::filesystem::create_directories(devices_);
     ::setenv("SARNIX_COMPORTS", file_.c_str(), 1);
   }
   void TearDown() override {
     ::unsetenv("SARNIX_COMPORTS");
-    std::filesystem::remove(file_);
-    std::filesystem::remove(file_.string() + ".lock");
-    std::filesystem::remove_all(devices_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
   }
   // A file standing for a device node.
   std::string Device(const std::string& name) const {
@@ -212,6 +212,7 @@ protected:
     std::ofstream(path).put('\n');
     return path;
   }
+  std::filesystem::path folder_;
   std::filesystem::path file_;
   std::filesystem::path devices_;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "DeviceAccess.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(DeviceAccessTest, AdviceNamesTheGroupAndWhatToDo) {
 
 TEST(DeviceAccessTest, ReadsTheDeviceFileAndFindsTheConverterInSysfs) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("device-access-" + std::to_string(::getpid()));
+  const fs::path root = testsupport::MakePrivateTempFolder("device-access");
   fs::create_directories(root / "sys/1-1");
   fs::create_directories(root / "sys/1-2");
   fs::create_directories(root / "dev/001");

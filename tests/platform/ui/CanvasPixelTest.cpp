@@ -16,6 +16,7 @@
 #include "Exceptions.h"
 #include "OtherAccount.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(CanvasPixels, DrawStretchDrawAndCopyRect) {
 
 TEST_F(CanvasPixels, BitmapSurvivesABmpRoundTrip) {
   c.SetPixel(3, 4, RGB(10, 20, 30));
-  const auto path = std::filesystem::temp_directory_path() / ("sarnix_ui_roundtrip_" + std::to_string(::getpid()) + ".bmp");
+  const auto path = testsupport::ProgramTempPath("sarnix_ui_roundtrip.bmp");
   bmp.SaveToFile(path.string());
   TBitmap back;
   back.LoadFromFile(path.string());
@@ -274,7 +275,7 @@ TEST_F(CanvasPixels, ABitmapIsNeitherSavedThroughAPlantedLinkNorLoadedFromAFifo)
 TEST_F(CanvasPixels, LoadingAMissingOrBrokenFileRaises) {
   TBitmap b;
   EXPECT_THROW(b.LoadFromFile("/nonexistent/x.bmp"), EFOpenError);
-  const auto path = std::filesystem::temp_directory_path() / ("sarnix_ui_broken_" + std::to_string(::getpid()) + ".bmp");
+  const auto path = testsupport::ProgramTempPath("sarnix_ui_broken.bmp");
   FILE* f = std::fopen(path.string().c_str(), "wb");
   std::fputs("BMnot a bitmap", f);
   std::fclose(f);

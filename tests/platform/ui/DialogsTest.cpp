@@ -20,6 +20,7 @@
 #include "QtDialogService.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(DialogsTest, SaveDialogNamesTheFileAfterTheChosenType) {
 // asks whether to replace a file, so it asks about the file that will be written.
 TEST(DialogsTest, QtSaveDialogNamesTheFileAfterTheChosenType) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("sarnix-savetype-" + std::to_string(::getpid()));
+  const fs::path dir = testsupport::MakePrivateTempFolder("sarnix-savetype");
   fs::create_directories(dir);
   std::ofstream(dir / "ana1.RBP") << "report";
   struct Case {

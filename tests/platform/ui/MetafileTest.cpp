@@ -19,6 +19,7 @@
 #include "UiExceptions.h"
 #include "RecordingCanvas.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -348,7 +349,7 @@ TEST(MetafileStream, DamagedDataIsRefusedAndThePictureKept) {
 
 TEST(MetafilePicture, LoadsByExtension) {
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("sarnix-metafile-" + std::to_string(::getpid()) + ".emf");
+      testsupport::ProgramTempPath("sarnix-metafile.emf");
   TMetafile mf;
   Record(mf, Scenes()[2].draw);
   mf.SaveToFile(file.string());

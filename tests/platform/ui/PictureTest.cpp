@@ -12,6 +12,7 @@
 #include "Streams.h"
 #include "UiExceptions.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 class PictureFiles : public testing::Test {
 protected:
-  fs::path dir = fs::temp_directory_path() / ("sarnix-picture-" + std::to_string(::getpid()));
+  fs::path dir = testsupport::MakePrivateTempFolder("sarnix-picture");
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string File(const std::string& name) const { return (dir / name).string(); }

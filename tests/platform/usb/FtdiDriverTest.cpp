@@ -7,6 +7,7 @@
 #include "LibFtdiDriver.h"
 #include "UsbPortNames.h"
 #include "VirtualFtdiDriver.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -121,9 +122,8 @@ TEST(FtEvent, WaitEndsOnSignalOrVirtualDeadline) {
 class PortNameTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    file_ = (std::filesystem::temp_directory_path() /
-             ("usb-portname-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg"))
+    file_ = testsupport::ProgramTempPath(std::string("usb-portname-") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg")
                 .string();
     std::filesystem::remove(file_);
   }

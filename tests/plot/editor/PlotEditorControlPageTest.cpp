@@ -18,6 +18,7 @@
 #include "PlotObjectKinds.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using K = TxPlotEditorKind;
 class EditorPages : public testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("plot-editor-" + std::to_string(getpid()));
+    dir = testsupport::MakePrivateTempFolder("plot-editor");
     fs::create_directories(dir);
     plot.EditorFormStyle = 1;
     plot.MasterManager().ShowEditor();

@@ -13,6 +13,7 @@
 #include "PngHeader.h"
 #include "PngTestSupport.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(PngPicture, ClipboardCarriesTheImage) {
 }
 
 TEST(PngPicture, LoadsThroughThePictureRegistryByExtension) {
-  const fs::path dir = fs::temp_directory_path() / ("sarnix-png-picture-" + std::to_string(::getpid()));
+  const fs::path dir = testsupport::MakePrivateTempFolder("sarnix-png-picture");
   fs::create_directories(dir);
   const auto format = TPicture::FindFormat("png");
   ASSERT_TRUE(format.has_value());

@@ -13,6 +13,7 @@
 #include "PngHeader.h"
 #include "PngTestSupport.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST(PngEncode, DecodedPicturesOfEveryKindEncodeToTheSameImage) {
 }
 
 TEST(PngEncode, DeflateFailureRaisesAndLeavesTheFileAsItWas) {
-  const fs::path file = fs::temp_directory_path() / ("sarnix-png-level-" + std::to_string(::getpid()) + ".png");
+  const fs::path file = testsupport::ProgramTempPath("sarnix-png-level.png");
   std::ofstream(file) << "old content";
   TPNGObject png;
   png.AssignBitmapImage(Gradient(10, 10), false, 0);
@@ -242,7 +243,7 @@ TEST(PngEncode, PaletteBitmapWithTransparentColour) {
 
 TEST(PngEncode, PngfixAcceptsTheEncodersFiles) {
   if (std::system("command -v pngfix >/dev/null 2>&1") != 0) FAIL() << "pngfix (libpng-tools, tools/install-deps.sh) is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("sarnix-pngfix-" + std::to_string(::getpid()));
+  const fs::path dir = testsupport::MakePrivateTempFolder("sarnix-pngfix");
   fs::create_directories(dir);
   int n = 0;
   for (TInterlaceMethod interlace : {ilNone, ilAdam7})

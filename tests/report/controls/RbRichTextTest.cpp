@@ -18,6 +18,7 @@
 #include "pdf/RbPDFDocumentFilter.h"
 #include "pdf/PdfTestSupport.h"
 #include "ReportFixture.h"
+#include "PrivateTempFolder.h"
 #include <unistd.h>
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(RichTextReport, ExportedLinesGoToTheFilterAsText) {
   };
   TRbBand* detail = Band(rbDetail, "Detail", 100);
   Rich(detail, 100);
-  const std::string path = (std::filesystem::temp_directory_path() / ("sarnix_rich_" + std::to_string(::getpid()) + ".xls")).string();
+  const std::string path = (testsupport::ProgramTempPath("sarnix_rich.xls")).string();
   {
     Lines filter(path);
     filter.OwnerReport = report;
@@ -215,7 +216,7 @@ TEST_F(RichTextReport, AStretchedTextOfEightPagesReachesThePdfWhole) {
   TRbBand* detail = Band(rbDetail, "Detail", 60);
   Rich(detail, 60);  // three lines as stored
   constexpr int kLines = 150;
-  const std::string pdf = (std::filesystem::temp_directory_path() / ("sarnix_rich_pages_" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string pdf = (testsupport::ProgramTempPath("sarnix_rich_pages.pdf")).string();
   notes->AppendRecord({RichLines(1, kLines)});
   notes->First();
   data = std::make_unique<TRbDbDataSet>(*notes);

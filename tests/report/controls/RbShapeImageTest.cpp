@@ -15,6 +15,7 @@
 #include "Reader.h"
 #include "Streams.h"
 #include "Writer.h"
+#include "PrivateTempFolder.h"
 #include <unistd.h>
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ShapeReport, WhileExportingOnlyTheSpreadsheetsShareIsHandedOver) {
   rule->Pen.Color = clRed;
   auto* pdfShape = Add<TRbPDFShape>(0, 0, 100, 10);
   auto* image = Add<TRbImage>(0, 0, 100, 100);
-  const std::string path = (std::filesystem::temp_directory_path() / ("sarnix_shapes_" + std::to_string(::getpid()) + ".xls")).string();
+  const std::string path = (testsupport::ProgramTempPath("sarnix_shapes.xls")).string();
   {
     GraphicLog filter(path);
     filter.OwnerReport = report;

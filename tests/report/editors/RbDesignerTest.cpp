@@ -38,6 +38,7 @@
 #include "preview/RbTextSearch.h"
 #include "ScriptedDialogService.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(RbDesigner, AnEditedReportReadsBackFromItsStreamFileAndPrintsTheChange) {
   TScriptedDialogService dialogs;
   ScopedDialogService scoped(dialogs);
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("rb_designer_" + std::to_string(getpid()) + ".rbd");
+      testsupport::ProgramTempPath("rb_designer.rbd");
   {
     TRbDesignerDocument document;
     document.BuildFixture();

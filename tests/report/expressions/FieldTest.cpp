@@ -14,6 +14,7 @@
 #include "expressions/RbEvEnvironment.h"
 #include "expressions/RbEvaluator.h"
 #include "ReportTestSupport.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST(DataFieldElement, DatabaseDataSetBehindTheInterface) {
 // A recordset read from a file makes its fields from the file's columns, anew at every open.
 TEST(DataFieldElement, DatabaseDataSetWithAutomaticFieldsReopened) {
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("rb_fields_" + std::to_string(::getpid()) + ".RAW")).string();
+      (testsupport::ProgramTempPath("rb_fields.RAW")).string();
   {
     TDataSet source("Raw");
     source.AddField("Stress", ftFloat);

@@ -14,6 +14,7 @@
 #include "expressions/RbEvEnvironment.h"
 #include "expressions/RbQueryParams.h"
 #include "ReportFixture.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class QueryReportTest : public ReportFixture {};
 // loop fills it by its type and reopens the query before the first record.
 TEST_F(QueryReportTest, TheLoopReopensTheQueryWithItsParameterFromFunctions) {
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("rb_query_" + std::to_string(getpid()) + ".db")).string();
+      (testsupport::ProgramTempPath("rb_query.db")).string();
   std::filesystem::remove(file);
   {
     TDbConnection connection(file);

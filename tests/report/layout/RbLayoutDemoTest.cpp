@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LayoutDemo.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(LayoutDemo, TracesTheGroupedReportPageByPage) {
 
 TEST(LayoutDemo, WritesPagesAndTheDesignView) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("rb_layout_" + std::to_string(getpid()));
+      testsupport::MakePrivateTempFolder("rb_layout");
   std::ostringstream out, err;
   ASSERT_EQ(RunLayoutDemo({"--pages", dir.string(), "--design", (dir / "design.png").string()}, out, err), 0)
       << err.str();

@@ -26,6 +26,7 @@
 #include "Streams.h"
 #include "UiTestEnvironment.h"
 #include "Writer.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 using rbtest::ReportFixture;
@@ -99,7 +100,7 @@ TEST_F(ReportComponentTest, PrepareTwiceGivesTheSamePageCount) {
 // Over a table of an SQLite file: the page count Prepare learns is what Print puts on paper.
 TEST_F(ReportComponentTest, PrepareAndPrintOverAnSQLiteTable) {
   const std::string file =
-      (std::filesystem::temp_directory_path() / ("rb_component_" + std::to_string(getpid()) + ".db")).string();
+      (testsupport::ProgramTempPath("rb_component.db")).string();
   std::filesystem::remove(file);
   {
     TDbConnection connection(file);

@@ -16,6 +16,7 @@
 #include "pdf/RbPdfEmbeddedFont.h"
 #include "TextMeasurer.h"
 #include "TypeInfo.h"
+#include "PrivateTempFolder.h"
 
 using namespace pdftest;
 
@@ -243,7 +244,7 @@ TEST(PdfFilter, ImageItemLines) {
 }
 
 TEST(PdfFilter, AFailedExportLeavesTheExistingFileAndTheTargetClosed) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sarnix-pdf-" + std::to_string(::getpid()));
+  const auto dir = testsupport::MakePrivateTempFolder("sarnix-pdf");
   std::filesystem::create_directories(dir);
   const std::string name = (dir / "report.pdf").string();
   std::ofstream(name, std::ios::binary) << "old";

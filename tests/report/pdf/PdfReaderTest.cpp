@@ -16,6 +16,7 @@
 #include "pdf/RbPdfEmbeddedFont.h"
 #include "TextMeasurer.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ QImage NoiseImage() {
 class PdfReaders : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("sarnix-pdfreaders-" + std::to_string(::getpid()));
+    dir_ = testsupport::MakePrivateTempFolder("sarnix-pdfreaders");
     fs::create_directories(dir_);
     file_ = (dir_ / "report.pdf").string();
     TRbPDFDocumentFilter filter(file_);
@@ -272,7 +273,7 @@ TEST_F(PdfReaders, AnEmptyReportIsAValidOnePageFile) {
 // layer, each its own, while the page shows the font's missing-glyph box for each of them; the
 // characters around them read as ever.
 TEST(PdfMissingGlyphs, KeepTheirCharactersInTheTextAndShowTheBox) {
-  const auto dir = fs::temp_directory_path() / ("sarnix-pdfmissing-" + std::to_string(::getpid()));
+  const auto dir = testsupport::MakePrivateTempFolder("sarnix-pdfmissing");
   fs::create_directories(dir);
   const std::string file = (dir / "missing.pdf").string();
   const std::string ethiopic = "\xE1\x88\x80\xE1\x88\x81\xE1\x88\x82";  // U+1200..U+1202

@@ -33,6 +33,7 @@
 #include "output/RbPrinter.h"
 #include "controls/RbShape.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ protected:
   static constexpr double kTopMargin = 300, kLeftMargin = 250;
 
   static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("sarnix-pdfreport-" + std::to_string(::getpid()));
+    dir_ = testsupport::MakePrivateTempFolder("sarnix-pdfreport");
     fs::create_directories(dir_);
     pdf_ = (dir_ / "report.pdf").string();
     TComponent owner;

@@ -52,11 +52,12 @@
 #include "ToolButtonFocusStyle.h"
 #include "TypeInfo.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
 std::string PreviewTempName(const std::string& leaf) {
-  return (std::filesystem::temp_directory_path() / ("s3p_" + std::to_string(getpid()) + "_" + leaf)).string();
+  return testsupport::ProgramTempPath("s3p_" + leaf).string();
 }
 
 std::string ReadAll(const std::string& name) {

@@ -41,7 +41,7 @@ void ExportLines(const std::string& file, int lines) {
 }
 
 TEST(XlsFileReplace, AnExportFailingHalfWayKeepsTheFileItWasReplacing) {
-  const fs::path dir = fs::temp_directory_path() / ("sx-xls-" + std::to_string(::getpid()));
+  const fs::path dir = testsupport::MakePrivateTempFolder("sx-xls");
   fs::create_directories(dir);
   const std::string file = (dir / "Results.XLS").string();
   ExportLines(file, 20);

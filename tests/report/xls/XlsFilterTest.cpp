@@ -21,6 +21,7 @@
 #include "xls/RbXLSFilter.h"
 #include "ReportFixture.h"
 #include "XlsReadBack.h"
+#include "PrivateTempFolder.h"
 #include <unistd.h>
 
 namespace {
@@ -110,7 +111,7 @@ TFont Font10() {
 }
 
 std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("sarnix_xls_" + name + "_" + std::to_string(::getpid()) + ".xls")).string();
+  return testsupport::ProgramTempPath("sarnix_xls_" + name + ".xls").string();
 }
 
 class XlsFile : public ::testing::Test {

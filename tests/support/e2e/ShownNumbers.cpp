@@ -1,4 +1,5 @@
 #include "ShownNumbers.h"
+#include "PrivateTempFolder.h"
 
 #include <span>
 
@@ -254,14 +255,19 @@ private:
   std::string error_, warning_;
 };
 
+// The folder of this program's own where the database copies below are made.
+testsupport::ProgramTempFolder& ShownNumbersFolder() {
+  static testsupport::ProgramTempFolder folder("sarnix-shown-numbers");
+  return folder;
+}
+
 // A copy of the test database taken at the check's moment: the check's own analysis writes
 // there, never into the database the page shows.
 class DatabaseCopy {
 public:
   explicit DatabaseCopy(TDbConnection& from) {
     static int count = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("sarnix-shown-numbers-" + std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(++count) + ".db");
+    path_ = ShownNumbersFolder().Path() / ("shown-numbers-" + std::to_string(++count) + ".db");
     std::filesystem::remove(path_);
     std::string quoted;
     for (char c : path_.string()) quoted += c == '\'' ? std::string("''") : std::string(1, c);

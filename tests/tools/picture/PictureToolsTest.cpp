@@ -14,6 +14,7 @@
 #include "MetafileCanvas.h"
 #include "PngFixtureBuilder.h"
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 class PictureTools : public testing::Test {
 protected:
-  fs::path dir = fs::temp_directory_path() / ("sarnix-picture-tools-" + std::to_string(::getpid()));
+  fs::path dir = testsupport::MakePrivateTempFolder("sarnix-picture-tools");
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string File(const std::string& name) const { return (dir / name).string(); }

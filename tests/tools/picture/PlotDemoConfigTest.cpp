@@ -9,13 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "PrivateTempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class PlotDemoConfig : public testing::Test {
 protected:
-  fs::path dir = fs::temp_directory_path() / ("sarnix-plot-config-" + std::to_string(::getpid()));
+  fs::path dir = testsupport::MakePrivateTempFolder("sarnix-plot-config");
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string File(const std::string& name) const { return (dir / name).string(); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int CountColor(const QImage& image, unsigned rgb) {
 
 class PlotDemoLive : public testing::Test {
 protected:
-  fs::path dir = fs::temp_directory_path() / ("sarnix-plot-live-" + std::to_string(::getpid()));
+  fs::path dir = testsupport::MakePrivateTempFolder("sarnix-plot-live");
   void TearDown() override { fs::remove_all(dir); }
   fs::path FramePath(int number) const {
     char name[32];

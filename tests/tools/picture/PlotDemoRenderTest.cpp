@@ -9,6 +9,7 @@
 #include <string>
 
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 class PlotDemoRender : public testing::Test {
 protected:
-  fs::path dir = fs::temp_directory_path() / ("sarnix-plot-render-" + std::to_string(::getpid()));
+  fs::path dir = testsupport::MakePrivateTempFolder("sarnix-plot-render");
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string File(const std::string& name) const { return (dir / name).string(); }

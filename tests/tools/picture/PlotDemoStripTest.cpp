@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UiTestEnvironment.h"
+#include "PrivateTempFolder.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 class PlotDemoStrip : public testing::Test {
 protected:
-  fs::path dir = fs::temp_directory_path() / ("sarnix-plot-strip-" + std::to_string(::getpid()));
+  fs::path dir = testsupport::MakePrivateTempFolder("sarnix-plot-strip");
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string File(const std::string& name) const { return (dir / name).string(); }

@@ -49,7 +49,7 @@ std::string Run(const std::string& command) {
 
 // The text of a PDF as pdftotext reads it, pages split at form feeds.
 std::vector<std::string> PdfPages(const std::string& bytes) {
-  const fs::path file = fs::temp_directory_path() / ("system-device-" + std::to_string(::getpid()) + ".pdf");
+  const fs::path file = testsupport::ProgramTempPath("system-device.pdf");
   std::ofstream(file, std::ios::binary) << bytes;
   std::string text = Run("pdftotext -layout '" + file.string() + "' - 2>/dev/null");
   fs::remove(file);
