@@ -152,8 +152,8 @@ void CheckHeard(const std::vector<const QWidget*>& controls, const std::string& 
 }
 
 // The paces the keys are typed at on the display, in ms between keys: as quickly as a practised
-// hand types them (xdotool's own), and at a person's pace.
-constexpr std::array<int, 2> kTypingPaces{12, 150};
+// hand types them (xdotool's own), and at a person's pace, unhurried and slow.
+constexpr std::array<int, 3> kTypingPaces{12, 150, 300};
 
 // Keys typed on the X11 display with xdotool, as the user types them (through the window system:
 // the shortcut override, the window and the focus, not a key handed to a widget), one at a time:
@@ -625,7 +625,7 @@ Scenario KeyboardScenario(QSize window) {
                          WaitUntilActive(w);
                        }});
   // The menu bar by keys typed on the display, quickly as a practised hand types them (xdotool's
-  // 12 ms apart) and at a person's pace (150 ms): F10, Escape and Tab leave the menus with the
+  // 12 ms apart) and at a person's pace (150 and 300 ms): F10, Escape and Tab leave the menus with the
   // one Escape, and Tab then moves the focus on from where it was.
   s.steps.push_back({"keys-menu-bar-escape", [](Session&, WindowDriver& w) {
                        if (!CanTypeOnDisplay()) return;
