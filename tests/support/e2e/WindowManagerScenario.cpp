@@ -170,9 +170,11 @@ Scenario WindowManagerScenario() {
                        CheckFrameOnScreen(w, "at start");
                        if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
                      }});
-  // The Analysis page as the fresh start lays it out: the raw data graph in front of its sheets
-  // takes a good part of the page, and the page shows whole in the window (no scroll bars).
+  // The Analysis page as the fresh start lays it out on a real display: the raw data graph in
+  // front of its sheets takes a good part of the page, and the page shows whole in the window
+  // (no scroll bars).
   s.steps.push_back({"shown-analysis", [](Session&, WindowDriver& w) {
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
                        w.ShowPage("tbsht_Analysis");
                        QWidget* graph = w.Find("RawData_Plot");
                        QWidget* page = w.Find("tbsht_Analysis");
