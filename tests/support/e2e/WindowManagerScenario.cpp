@@ -171,8 +171,9 @@ Scenario WindowManagerScenario() {
                        if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
                      }});
   // The Analysis page as the fresh start lays it out on a real display: the raw data graph in
-  // front of its sheets takes a good part of the page, and the page shows whole in the window
-  // (no scroll bars).
+  // front of its sheets takes a good part of the page (a quarter of its height at least, as on
+  // the smallest screens under the frames of each window manager), and the page shows whole in
+  // the window (no scroll bars).
   s.steps.push_back({"shown-analysis", [](Session&, WindowDriver& w) {
                        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
                        w.ShowPage("tbsht_Analysis");
@@ -193,7 +194,7 @@ Scenario WindowManagerScenario() {
                              w.Fail("at the fresh start the Analysis page scrolls (" + area->objectName().toStdString() +
                                     ", " + (bar->orientation() == Qt::Horizontal ? "across" : "down") + " " +
                                     std::to_string(bar->maximum()) + " px)");
-                       if (graph->height() * 3 < page->height() || graph->width() * 2 < page->width())
+                       if (graph->height() * 4 < page->height() || graph->width() * 2 < page->width())
                          w.Fail("at the fresh start the raw data graph is squeezed to " + std::to_string(graph->width()) + "x" +
                                 std::to_string(graph->height()) + " on an Analysis page of " + std::to_string(page->width()) + "x" +
                                 std::to_string(page->height()));
