@@ -349,6 +349,18 @@ void TxWinComponent::keyPressEvent(QKeyEvent* e) {
     return;
   }
   TxComponent::keyPressEvent(e);
+  // Escape that the control neither used up nor claims goes on to its window (a dialog's
+  // Escape closes it); every other key stays with the control.
+  if (e->key() == Qt::Key_Escape && !e->isAccepted()) {
+    bool claimed = false;
+    Guarded([&] {
+      int key = VK_ESCAPE;
+      int result = 0;
+      WantSpecialKeyHook(key, result);
+      claimed = result != 0;
+    });
+    if (!claimed) return;
+  }
   e->accept();
 }
 

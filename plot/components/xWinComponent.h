@@ -105,6 +105,8 @@ protected:
 
   bool event(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  // The keys stay with the control, except an Escape it neither uses up nor claims (through
+  // WantSpecialKeyHook): that goes on to its window.
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

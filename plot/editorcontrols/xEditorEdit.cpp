@@ -91,6 +91,12 @@ void TxComponentEditorEdit::keyPressEvent(QKeyEvent* e) {
       e->accept();
       return;
     case Qt::Key_Escape:
+      // Puts the committed text back; with nothing to put back it goes on to the form, which
+      // closes.
+      if (text().toStdString() == committed_) {
+        e->ignore();
+        return;
+      }
       SetTextSilently(committed_);
       selectAll();
       e->accept();

@@ -1,8 +1,9 @@
 #pragma once
 // The editor form's text edit and its up-down. The edit keeps a committed text: Enter,
 // leaving the edit and losing the focus commit the typed text (OnUpdate, then the form's
-// ChangeHook), Esc restores the committed text. The up-down steps the number in its
-// associated edit, once at a press, again after 500 ms and then every 50 ms while held.
+// ChangeHook), Esc restores the committed text (and, with none to restore, goes on to the form,
+// which closes). The up-down steps the number in its associated edit, once at a press, again
+// after 500 ms and then every 50 ms while held.
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>

@@ -447,6 +447,8 @@ protected:
   // Also Ctrl with the arrow, page, Home and End keys (the data cursor's second pointer) and
   // Shift+F10 (an object's menu).
   bool UsesKeyHook(int key, TShiftState shift) override;
+  // Escape ends a zoom box: it stays with the plot rather than going on to its window.
+  void WantSpecialKeyHook(int& charCode, int& result) override;
   // Losing the keyboard focus or the mouse leaving the window ends the hint and the hover, as
   // another window taking the mouse would.
   void LostFocusHook() override;

@@ -240,6 +240,11 @@ bool TxPlotComponent::UsesKeyHook(int key, TShiftState shift) {
   return moves || (key == kVkF10 && shift == ssShift);
 }
 
+void TxPlotComponent::WantSpecialKeyHook(int& charCode, int& result) {
+  TxCustomComponent::WantSpecialKeyHook(charCode, result);
+  if (charCode == VK_ESCAPE) result = 1;
+}
+
 void TxPlotComponent::LostFocusHook() {
   TxCustomComponent::LostFocusHook();
   MouseCaptureLost();

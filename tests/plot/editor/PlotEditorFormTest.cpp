@@ -12,12 +12,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "PlotComponent.h"
 #include "PlotEditorForm.h"
+#include "xEditorEdit.h"
 #include "PlotLayoutViewer.h"
 #include "PlotObjectKinds.h"
 #include "RecordingCanvas.h"
@@ -132,6 +136,94 @@ TEST_F(PlotEditor, EscapeOnAControlClosesTheForm) {
   RunDeferredDeletes();
   EXPECT_EQ(closed, 1) << control->metaObject()->className();
   EXPECT_TRUE(Form() == nullptr || !Form()->isVisible());
+}
+
+// Escape typed into the form goes to the control that has the focus there, as the window system
+// hands it over (its shortcut override first, then the key, passed up from the control): from
+// every control on every page, a check box and an unchanged field as well, it closes the form.
+// A field with a change not yet committed takes the first Escape to put its text back.
+TEST_F(PlotEditor, EscapeThroughTheWindowClosesTheFormFromEveryControl) {
+  // The controls that take the focus on page `page` (and sheet `sheet` of the Control page),
+  // on the form opened anew; none when there is no such sheet.
+  const auto shownControls = [this](int page, int sheet) {
+    TxPlotEditorForm& form = Open();
+    form.PageControl()->setCurrentIndex(page);
+    if (form.PageControl()->currentWidget()->isAncestorOf(form.ControlPageControl())) {
+      if (sheet >= form.ControlPageControl()->count()) return std::vector<QWidget*>{};
+      form.ControlPageControl()->setCurrentIndex(sheet);
+    } else if (sheet > 0) {
+      return std::vector<QWidget*>{};
+    }
+    QCoreApplication::processEvents();
+    std::vector<QWidget*> focusable;
+    for (QWidget* control : form.findChildren<QWidget*>())
+      if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+        focusable.push_back(control);
+    return focusable;
+  };
+  // Each kind of control once on each page and sheet (the form is opened anew for each).
+  const auto kindOf = [](const QWidget* control) {
+    const std::string mangled = typeid(*control).name();
+    const std::size_t start = mangled.find_first_not_of("0123456789");
+    return start == std::string::npos ? mangled : mangled.substr(start);
+  };
+  std::vector<std::string> kept;
+  std::set<std::string> kinds;
+  int tried = 0;
+  const int pages = Open().PageControl()->count();
+  for (int page = 0; page < pages; ++page)
+    for (int sheet = 0;; ++sheet) {
+      const std::vector<QWidget*> first = shownControls(page, sheet);
+      if (first.empty()) break;
+      std::vector<std::size_t> picked;
+      std::set<std::string> kindsHere;
+      for (std::size_t i = 0; i < first.size(); ++i)
+        if (kindsHere.insert(kindOf(first[i])).second) picked.push_back(i);
+      for (std::size_t i : picked) {
+        const std::vector<QWidget*> controls = shownControls(page, sheet);
+        ASSERT_EQ(controls.size(), first.size());
+        QWidget* control = controls[i];
+        control->setFocus();
+        ASSERT_TRUE(Form()->focusWidget() == control || control->focusProxy() == Form()->focusWidget())
+            << kindOf(control) << " gives the focus to "
+            << (Form()->focusWidget() ? kindOf(Form()->focusWidget()) : std::string("nothing"));
+        const std::string name = Form()->PageControl()->tabText(page).toStdString() + ": " + kindOf(control) + " \"" +
+                                 QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).toStdString() + "\"";
+        kinds.insert(kindOf(control));
+        const int before = closed;
+        QTest::keyClick(Form()->windowHandle(), Qt::Key_Escape);
+        RunDeferredDeletes();
+        ++tried;
+        if (closed == before) {
+          kept.push_back(name);
+          Form()->close();
+          RunDeferredDeletes();
+        }
+      }
+    }
+  EXPECT_TRUE(kinds.count("TxComponentEditorCheckBox") && kinds.count("TxComponentEditorEdit")) << tried;
+  EXPECT_EQ(kept, std::vector<std::string>{});
+}
+
+// A field whose text was changed and not yet committed: the first Escape puts the committed
+// text back and leaves the form open; the next closes it.
+TEST_F(PlotEditor, EscapeOnAChangedFieldPutsItsTextBackBeforeItClosesTheForm) {
+  TxPlotEditorForm& form = Open();
+  TxComponentEditorEdit* left = nullptr;
+  for (auto* edit : form.findChildren<TxComponentEditorEdit*>())
+    if (!left && edit->objectName().contains(QLatin1String("OuterMarginLeft"))) left = edit;
+  ASSERT_NE(left, nullptr);
+  ASSERT_TRUE(left->isVisible());
+  const QString committed = left->text();
+  left->setFocus();
+  left->setText(committed + QStringLiteral("7"));
+  QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+  RunDeferredDeletes();
+  ASSERT_EQ(closed, 0);
+  EXPECT_EQ(left->text(), committed);
+  QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+  RunDeferredDeletes();
+  EXPECT_EQ(closed, 1);
 }
 
 TEST_F(PlotEditor, ChannelButtonsShowOnlyWhenThePlotLetsUsersAddAndRemoveChannels) {

@@ -36,6 +36,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -150,12 +151,17 @@ void CheckHeard(const std::vector<const QWidget*>& controls, const std::string& 
   std::printf("keyboard: %s: %zu control(s) read over the accessibility bus\n", where.c_str(), controls.size());
 }
 
+// The paces the keys are typed at on the display, in ms between keys: as quickly as a practised
+// hand types them (xdotool's own), and at a person's pace, unhurried and slow.
+constexpr std::array<int, 3> kTypingPaces{12, 150, 300};
+
 // Keys typed on the X11 display with xdotool, as the user types them (through the window system:
 // the shortcut override, the window and the focus, not a key handed to a widget), one at a time:
 // each goes once the program has seen the release of the one before (or a second has passed),
-// so a menu loop or a dialog a key starts receives the next. Runs on a timer, inside any loop a
-// key starts. Empty when every key was typed, else what failed.
-std::string TypeOnDisplay(const QStringList& keys, int deadlinePerKeyMs = 15000) {
+// so a menu loop or a dialog a key starts receives the next. The keys of one entry ("F10 Escape
+// Tab") go in one run of xdotool, `paceMs` apart, whatever the program does meanwhile. Runs on a
+// timer, inside any loop a key starts. Empty when every key was typed, else what failed.
+std::string TypeOnDisplay(const QStringList& keys, int paceMs = 12, int deadlinePerKeyMs = 15000) {
   struct Seen : QObject {
     int releases = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -172,9 +178,25 @@ std::string TypeOnDisplay(const QStringList& keys, int deadlinePerKeyMs = 15000)
   int waitingFor = 0;  // releases seen when the key went
   bool done = false;
   QElapsedTimer since;
+  // xdotool runs beside the program, which handles each key as it comes (a run that blocked it
+  // would hand it all of them at once).
+  QProcess xdotool;
+  bool typing = false;
   QTimer pace;
   QObject::connect(&pace, &QTimer::timeout, [&] {
     if (done) return;
+    if (typing) {
+      if (xdotool.state() != QProcess::NotRunning) return;
+      typing = false;
+      if (xdotool.error() == QProcess::FailedToStart || xdotool.exitStatus() != QProcess::NormalExit ||
+          xdotool.exitCode() != 0) {
+        failed = "xdotool failed on " + keys[next].toStdString();
+        done = true;
+        return;
+      }
+      ++next;
+      since.restart();
+    }
     // A menu loop swallows the keys it handles before any filter here sees them: a key not seen
     // goes on after a second.
     if (next > 0 && seen.releases <= waitingFor && since.elapsed() < 1000) return;
@@ -185,15 +207,10 @@ std::string TypeOnDisplay(const QStringList& keys, int deadlinePerKeyMs = 15000)
       return;
     }
     waitingFor = seen.releases;
-    QStringList arguments{QStringLiteral("key")};
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(paceMs)};
     arguments += keys[next].split(u' ', Qt::SkipEmptyParts);
-    if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0) {
-      failed = "xdotool failed on " + keys[next].toStdString();
-      done = true;
-      return;
-    }
-    ++next;
-    since.restart();
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    typing = true;
   });
   pace.start(20);
   QElapsedTimer total;
@@ -202,6 +219,10 @@ std::string TypeOnDisplay(const QStringList& keys, int deadlinePerKeyMs = 15000)
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   pace.stop();
+  if (xdotool.state() != QProcess::NotRunning) {
+    xdotool.kill();
+    xdotool.waitForFinished(1000);
+  }
   QApplication::instance()->removeEventFilter(&seen);
   if (!done && failed.empty()) failed = "the keys were not all typed";
   return failed;
@@ -604,66 +625,84 @@ Scenario KeyboardScenario(QSize window) {
                          WaitUntilActive(w);
                        }});
   // The menu bar by keys typed on the display, quickly as a practised hand types them (xdotool's
-  // 12 ms apart): F10, Escape and Tab leave the menus with the one Escape, and Tab then moves the
-  // focus on from where it was.
+  // 12 ms apart) and at a person's pace (150 and 300 ms): F10, Escape and Tab leave the menus with the
+  // one Escape, and Tab then moves the focus on from where it was.
   s.steps.push_back({"keys-menu-bar-escape", [](Session&, WindowDriver& w) {
                        if (!CanTypeOnDisplay()) return;
                        Keyboard keys(w);
-                       if (!keys.ChoosePage("tbsht_Setup")) return;
-                       QWidget* from = keys.Focused();
-                       const std::string failed = TypeOnDisplay({QStringLiteral("F10 Escape Tab")});
-                       if (!failed.empty()) return w.Fail("F10, Escape, Tab on the display: " + failed);
-                       QApplication::processEvents();
-                       if (DkMenuLoopRunning()) {
-                         w.Fail("F10, Escape, Tab: the menu bar still has the keyboard after the one Escape");
-                         PressIn(w.Window(), Qt::Key_Escape);
-                         return;
+                       for (const int pace : kTypingPaces) {
+                         const std::string typed = "F10, Escape, Tab " + std::to_string(pace) + " ms apart";
+                         if (!keys.ChoosePage("tbsht_Setup")) return;
+                         QWidget* from = keys.Focused();
+                         // The typing waits inside the menu's loop while it runs: a loop still
+                         // running three seconds after the keys began (they take well under one)
+                         // kept the keyboard after the Escape, and is ended here.
+                         bool kept = false;
+                         QElapsedTimer typing;
+                         typing.start();
+                         QTimer watch;
+                         QObject::connect(&watch, &QTimer::timeout, [&] {
+                           if (!DkMenuLoopRunning() || typing.elapsed() < 3000) return;
+                           kept = true;
+                           PressIn(w.Window(), Qt::Key_Escape);
+                         });
+                         watch.start(50);
+                         const std::string failed = TypeOnDisplay({QStringLiteral("F10 Escape Tab")}, pace);
+                         watch.stop();
+                         if (!failed.empty()) return w.Fail(typed + " on the display: " + failed);
+                         // What the keys did, once the program has had every one of them.
+                         w.WaitFor([&keys, from] { return !DkMenuLoopRunning() && keys.Focused() != from; }, 1000);
+                         if (kept || DkMenuLoopRunning()) {
+                           w.Fail(typed + ": the menu bar still has the keyboard after the one Escape");
+                           if (DkMenuLoopRunning()) PressIn(w.Window(), Qt::Key_Escape);
+                           continue;
+                         }
+                         if (keys.Focused() == from)
+                           w.Fail(typed + ": the Tab after the Escape did not move the focus on from " + FocusName(from));
                        }
-                       if (keys.Focused() == from)
-                         w.Fail("F10, Escape, Tab: the Tab after the Escape did not move the focus on from " +
-                                FocusName(from));
                      }});
-  // A unit chosen from its list by keys typed on the display as quickly as a practised hand types
-  // them (Alt+Down, End, Enter) asks whether to exit for the restart, in the program's real
-  // message box; three seconds later one Escape answers No: the box closes, the window stays,
-  // the unit in force is kept, and the Enter that chose the unit runs nothing else (the Setup
-  // page's default button, Connect, would say "No Instrument Connected").
+  // A unit chosen from its list by keys typed on the display (Alt+Down, End, Enter), as quickly
+  // as a practised hand types them and at a person's pace, asks whether to exit for the restart,
+  // in the program's real message box; three seconds later one Escape answers No: the box
+  // closes, the window stays, the unit in force is kept, and the Enter that chose the unit runs
+  // nothing else (the Setup page's default button, Connect, would say "No Instrument
+  // Connected").
   s.steps.push_back({"keys-restart-question-escape", [](Session& session, WindowDriver& w) {
                        if (!CanTypeOnDisplay()) return;
                        Keyboard keys(w);
                        auto* chooser = qobject_cast<QComboBox*>(w.Find("cbx_DistUnits"));
                        if (!chooser || chooser->count() < 2) return w.Fail("no Distance chooser with two units");
-                       if (!keys.ChoosePage("tbsht_Setup") || !keys.TabTo(chooser, "Setup page")) return;
-                       const int before = chooser->currentIndex();
-                       if (before == chooser->count() - 1) return w.Fail("the Distance chooser shows its last unit already");
-                       const std::uint8_t inForce = UnitIndexOf(UnitQuantity::Distance);
-                       auto asked = std::make_shared<bool>(false);
-                       auto escaped = std::make_shared<bool>(false);
-                       session.ExpectModal("Confirm", [asked, escaped, &w](QWidget& box) {
-                         *asked = true;
-                         // As the operator reads the question before answering it.
-                         w.WaitFor([] { return false; }, 3000);
-                         const std::string failed = TypeOnDisplay({QStringLiteral("Escape")});
-                         if (!failed.empty()) w.Fail("Escape on the restart question: " + failed);
-                         *escaped = w.WaitFor([&box] { return !box.isVisible(); }, 2000);
-                         if (*escaped) return;
-                         w.Fail("the first Escape on the restart question is lost: the question stays open");
-                         if (auto* dialog = qobject_cast<QDialog*>(&box)) dialog->reject();
-                       });
-                       // The program's own message box, not the script's answer.
-                       TDialogService* scripted = SetDialogService(nullptr);
-                       const QStringList typedKeys{QStringLiteral("alt+Down End Return")};
-                       const std::string failed = TypeOnDisplay(typedKeys);
-                       SetDialogService(scripted);
-                       if (!failed.empty()) w.Fail("Alt+Down, End, Enter on the Distance chooser: " + failed);
-                       if (!*asked) w.Fail("choosing another unit by the keyboard did not ask about the restart");
-                       if (!w.Window().isVisible()) return w.Fail("the window closed: the restart question was answered Yes");
-                       if (UnitIndexOf(UnitQuantity::Distance) != inForce)
-                         w.Fail("the unit in force changed after the restart question was answered No");
-                       // Back to the unit in force (no question then).
-                       chooser->setCurrentIndex(before);
-                       emit chooser->activated(before);
-                       QApplication::processEvents();
+                       for (const int pace : kTypingPaces) {
+                         const std::string typed = " (keys " + std::to_string(pace) + " ms apart)";
+                         if (!keys.ChoosePage("tbsht_Setup") || !keys.TabTo(chooser, "Setup page")) return;
+                         const int before = chooser->currentIndex();
+                         if (before == chooser->count() - 1) return w.Fail("the Distance chooser shows its last unit already");
+                         const std::uint8_t inForce = UnitIndexOf(UnitQuantity::Distance);
+                         auto asked = std::make_shared<bool>(false);
+                         session.ExpectModal("Confirm", [asked, pace, typed, &w](QWidget& box) {
+                           *asked = true;
+                           // As the operator reads the question before answering it.
+                           w.WaitFor([] { return false; }, 3000);
+                           const std::string failed = TypeOnDisplay({QStringLiteral("Escape")}, pace);
+                           if (!failed.empty()) w.Fail("Escape on the restart question" + typed + ": " + failed);
+                           if (w.WaitFor([&box] { return !box.isVisible(); }, 2000)) return;
+                           w.Fail("the first Escape on the restart question is lost" + typed + ": the question stays open");
+                           if (auto* dialog = qobject_cast<QDialog*>(&box)) dialog->reject();
+                         });
+                         // The program's own message box, not the script's answer.
+                         TDialogService* scripted = SetDialogService(nullptr);
+                         const std::string failed = TypeOnDisplay({QStringLiteral("alt+Down End Return")}, pace);
+                         SetDialogService(scripted);
+                         if (!failed.empty()) w.Fail("Alt+Down, End, Enter on the Distance chooser" + typed + ": " + failed);
+                         if (!*asked) w.Fail("choosing another unit by the keyboard did not ask about the restart" + typed);
+                         if (!w.Window().isVisible()) return w.Fail("the window closed: the restart question was answered Yes");
+                         if (UnitIndexOf(UnitQuantity::Distance) != inForce)
+                           w.Fail("the unit in force changed after the restart question was answered No" + typed);
+                         // Back to the unit in force (no question then).
+                         chooser->setCurrentIndex(before);
+                         emit chooser->activated(before);
+                         QApplication::processEvents();
+                       }
                      }});
   for (const char* page : {"tbsht_Tests", "tbsht_Setup", "tbsht_Statistics", "tbsht_Custom"}) {
     const std::string name = page;
@@ -767,6 +806,56 @@ Scenario KeyboardScenario(QSize window) {
                        if (keys.RunCommand("btn_EditGraph3", "Analysis page") &&
                            !w.WaitFor([shown] { return *shown; }, 2000))
                          w.Fail("Space on Properties (which has the focus) does not show Graph Options");
+                     }});
+  // The flow function graph's editor by keys typed on the display at a person's pace: from each
+  // of its Tab stops (reached by Tab from where it opens, 150 ms apart) one Escape closes it, a
+  // check box and a field as well as a tab row or a chooser.
+  s.steps.push_back({"keys-plot-editor-escape", [](Session& session, WindowDriver& w) {
+                       if (!CanTypeOnDisplay()) return;
+                       auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriCurve_Plot"));
+                       if (!plot) return w.Fail("no flow function graph");
+                       constexpr int kPace = 150;
+                       const auto open = [&session, &w, plot](const std::function<void(QWidget&)>& act) {
+                         auto shown = std::make_shared<bool>(false);
+                         session.ExpectModal("Plot", [shown, act, &w](QWidget& editor) {
+                           *shown = true;
+                           WaitUntilActive(w, editor);
+                           act(editor);
+                           if (editor.isVisible()) editor.close();
+                         });
+                         plot->MasterManager().ShowEditor();
+                         if (!*shown) w.Fail("the graph's editor did not open");
+                         return *shown;
+                       };
+                       // Its Tab stops, counted round from where it opens.
+                       int stops = 0;
+                       if (!open([&stops](QWidget& editor) {
+                             QWidget* start = editor.focusWidget();
+                             for (int i = 0; start && i < kMostPresses; ++i) {
+                               ++stops;
+                               TabIn(editor);
+                               if (editor.focusWidget() == start) break;
+                             }
+                           }))
+                         return;
+                       if (stops == 0) return w.Fail("the graph's editor: no control has the focus");
+                       std::vector<std::string> kept;
+                       for (int n = 0; n < stops; ++n)
+                         open([n, &kept, &w](QWidget& editor) {
+                           if (n > 0) {
+                             QStringList tabs;
+                             for (int i = 0; i < n; ++i) tabs += QStringLiteral("Tab");
+                             if (const std::string failed = TypeOnDisplay({tabs.join(u' ')}, kPace); !failed.empty())
+                               return w.Fail("the graph's editor: Tab on the display: " + failed);
+                           }
+                           const std::string at = FocusName(editor.focusWidget());
+                           if (const std::string failed = TypeOnDisplay({QStringLiteral("Escape")}, kPace); !failed.empty())
+                             return w.Fail("the graph's editor: Escape on the display: " + failed);
+                           if (!w.WaitFor([&editor] { return !editor.isVisible(); }, 2000)) kept.push_back(at);
+                         });
+                       for (const std::string& control : kept)
+                         w.Fail("the graph's editor: Escape typed on " + control + " does not close it");
+                       std::printf("keyboard: the graph's editor: Escape typed on each of its %d Tab stop(s)\n", stops);
                      }});
   // The report's preview by the keyboard: View Report run with Space once Tab has reached it;
   // in the preview Tab from its start goes round every command shown on its toolbar (the

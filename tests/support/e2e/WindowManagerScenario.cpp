@@ -2,9 +2,13 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -165,6 +169,37 @@ Scenario WindowManagerScenario() {
                        // The window manager frames the window and may move it: waited for.
                        CheckFrameOnScreen(w, "at start");
                        if (w.Window().isMinimized() || !w.Window().isVisible()) w.Fail("the main window is not shown");
+                     }});
+  // The Analysis page as the fresh start lays it out on a real display: the raw data graph in
+  // front of its sheets takes a good part of the page (a quarter of its height at least, as on
+  // the smallest screens under the frames of each window manager), and the page shows whole in
+  // the window (no scroll bars).
+  s.steps.push_back({"shown-analysis", [](Session&, WindowDriver& w) {
+                       if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+                       w.ShowPage("tbsht_Analysis");
+                       QWidget* graph = w.Find("RawData_Plot");
+                       QWidget* page = w.Find("tbsht_Analysis");
+                       if (!graph || !page) return w.Fail("no raw data graph on the Analysis page");
+                       for (QWidget* up = graph; up && up != page; up = up->parentWidget())
+                         if (auto* tabs = qobject_cast<QTabWidget*>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr);
+                             tabs && tabs->indexOf(up) >= 0)
+                           tabs->setCurrentWidget(up);
+                       QApplication::processEvents();
+                       std::printf("fresh start: window %dx%d, Analysis page %dx%d, raw data graph %dx%d\n", w.Window().width(),
+                                   w.Window().height(), page->width(), page->height(), graph->width(), graph->height());
+                       SavePicture(w, "fresh-start-analysis");
+                       for (QScrollArea* area : page->findChildren<QScrollArea*>())
+                         for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                           if (area->isVisible() && bar->isVisible() && bar->maximum() > 0)
+                             w.Fail("at the fresh start the Analysis page scrolls (" + area->objectName().toStdString() +
+                                    ", " + (bar->orientation() == Qt::Horizontal ? "across" : "down") + " " +
+                                    std::to_string(bar->maximum()) + " px)");
+                       if (graph->height() * 4 < page->height() || graph->width() * 2 < page->width())
+                         w.Fail("at the fresh start the raw data graph is squeezed to " + std::to_string(graph->width()) + "x" +
+                                std::to_string(graph->height()) + " on an Analysis page of " + std::to_string(page->width()) + "x" +
+                                std::to_string(page->height()));
+                       // The steps below work the Tests page.
+                       w.ShowPage("tbsht_Tests");
                      }});
   s.steps.push_back({"tool-window-floating", [](Session&, WindowDriver& w) {
                        TDkToolWindow* pane = SamplePane(w);
