@@ -9,5 +9,9 @@ bench=${SARNIX_BUILD_BENCH:-OFF}
 build=build
 [ "$sanitize" = ON ] && build=build-asan
 cmake -S . -B "$build" -G Ninja -DSARNIX_SANITIZE="$sanitize" -DSARNIX_BUILD_BENCH="$bench" >/dev/null
+start=$(date +%s)
 cmake --build "$build"
+echo "Built in $(( $(date +%s) - start )) s"
+start=$(date +%s)
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+echo "Tests run in $(( $(date +%s) - start )) s"
