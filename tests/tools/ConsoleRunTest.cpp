@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -268,6 +269,67 @@ TEST_F(ConsoleRunTest, ADataSetThatCannotBeStoredAgainEndsSayingWhatIsKeptWhere)
                       std::to_string(readings.RecordCount()) + " raw readings are kept in " + raw + "."),
             std::string::npos)
       << last;
+}
+
+// A lock that cannot be taken at all, as on a network file system without locks (ENOLCK).
+int NoLocks(int, int) {
+  errno = ENOLCK;
+  return -1;
+}
+
+// The run's mark cannot be written: its lock is refused. The console says so on its error
+// output, with why and what the lab can do, in lines a terminal shows whole; the run goes on and
+// stores every step result, and at its end the note the database holds of it instead is gone.
+TEST_F(ConsoleRunTest, ARunWhoseMarkCannotBeWrittenSaysSoAndStoresEveryStep) {
+  ConsoleRunOptions options;
+  options.TemplateName = "{Quick Vuzi Function Test}";
+  options.Fast = true;
+  options.DataFolder = folder.string();
+  options.Product = "Flour";
+  options.Batch = "B9";
+  options.Seed = 11;
+  long long notedWhileRunning = -1;
+  options.OnStep = [&](std::int64_t) {
+    if (notedWhileRunning < 0 && SlotSampleIDs[0] > 0)
+      notedWhileRunning = Count("SELECT COUNT(*) FROM \"Unmarked Runs\" WHERE SampleID = " +
+                                std::to_string(SlotSampleIDs[0]));
+  };
+  int code = -1;
+  {
+    UnsavedRunMark::SetLockCall(NoLocks);
+    struct LocksBack {
+      ~LocksBack() { UnsavedRunMark::SetLockCall(nullptr); }
+    } locksBack;
+    code = RunConsoleTest(options, out, err);
+  }
+  const int id = SlotSampleIDs[0];
+  ASSERT_GT(id, 0) << out.str() << err.str();
+  EXPECT_EQ(notedWhileRunning, 1);
+
+  const std::string said = err.str();
+  const std::string mark = folder.string() + "/" + kDatabaseFileName + ".unsaved-run." + std::to_string(id) + "-";
+  const std::string first = "The test of Flour / B9 / 1 runs, but its mark could not be written beside the test "
+                            "database. The run's mark " + mark;
+  EXPECT_EQ(said.rfind(first, 0), 0u) << said;
+  for (const std::string& part :
+       {std::string(" was not written (it cannot be locked: No locks available).\n"),
+        std::string("\nThe test database notes the run instead, so other programs refuse to delete or replace its "
+                    "data set until the test ends. Only programs on this computer can tell whether the test still "
+                    "runs: if the console is ended before the test ends, only the program started on this computer "
+                    "offers the data set, to be kept or deleted.\n"),
+        "\nFor runs to be marked, this account needs leave to create files in the folder " + folder.string() +
+            "/, and that folder's file system must allow file locks: ask the administrator.\n"})
+    EXPECT_NE(said.find(part), std::string::npos) << part << "\n---\n" << said;
+  EXPECT_EQ(said.find('\r'), std::string::npos) << said;
+
+  // The run went on and stored every step result; nothing of the run is left to be offered.
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Stress Data\" WHERE SampleID = " + std::to_string(id)), MeasuringSteps());
+  EXPECT_NE(out.str().find("SampleID " + std::to_string(id) + " written (Flour / B9 / 1): "), std::string::npos)
+      << out.str();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM \"Unmarked Runs\""), 0);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".unsaved-run"), std::string::npos) << entry.path();
 }
 
 TEST_F(ConsoleRunTest, RunsThatCannotStartEndWithAnError) {

@@ -436,18 +436,20 @@ int RunConsoleTest(const ConsoleRunOptions& options, std::ostream& out, std::ost
       return 1;
     }
     rig.Run().Raw().Choice = options.RawChoice;
-    // A run other programs cannot see is said, as the window says it.
+    // A run whose mark could not be written is said, as the window says it, in lines a terminal
+    // shows whole. Why the mark failed is in its failure (no leave to create files, or no locks
+    // on the folder's file system): the way out names both.
     rig.Side().OnTestStarted = [&module, &err] {
       UnsavedRunMark& mark = module.RunMark();
       if (mark.Unmarked())
         err << "The test of " << RunDataSetName()
-            << " runs, but other programs cannot see it: its mark could not be written beside the test database. "
-            << mark.Failure()
-            << ".\rThe test database notes the run instead, so other programs refuse to delete or replace its data "
-               "set until the test ends; but only programs on this computer can tell whether the test still runs, "
-               "and if the console is ended before the test, only a start on this computer offers the data set. "
-               "For runs to be marked, this account needs leave to create files in the folder "
-            << SharedFolder << ": ask the administrator." << std::endl;
+            << " runs, but its mark could not be written beside the test database. " << mark.Failure() << ".\n"
+            << "The test database notes the run instead, so other programs refuse to delete or replace its data "
+               "set until the test ends. Only programs on this computer can tell whether the test still runs: if "
+               "the console is ended before the test ends, only the program started on this computer offers the "
+               "data set, to be kept or deleted.\n"
+            << "For runs to be marked, this account needs leave to create files in the folder " << SharedFolder
+            << ", and that folder's file system must allow file locks: ask the administrator." << std::endl;
       else if (!mark.Failure().empty())
         err << mark.Failure()
             << ": if the computer loses power before the test ends, this run may not be offered at the next start."
