@@ -937,13 +937,13 @@ void TMainForm::WireRun() {
       const std::string folder = std::filesystem::path(dataModule_->SX_Connect.FileName()).parent_path().string();
       const std::string said =
           "The test of " + CurrentProductName + " / " + CurrentBatchNumber + " / " + CurrentSampleNumber +
-          " runs, but other programs cannot see it: its mark could not be written beside the test database. " +
+          " runs, but its mark could not be written beside the test database. " +
           unsavedRun_->Failure() +
           ".\rThe test database notes the run instead, so other programs refuse to delete or replace its data set "
           "until it is saved; but only programs on this computer can tell whether the test still runs, and if this "
           "program ends before Save, only a start on this computer offers the data set.\rSave the data set as soon as "
           "the test ends. For runs to be marked, this account needs leave to create files in the folder " +
-          folder + ": ask the administrator.";
+          folder + ", and that folder's file system must allow file locks: ask the administrator.";
       log_->LogLine(said);
       setupView_->SetRunStatusText(2, "Other programs cannot see this run (its mark was not written): save it when it ends");
       MessageDlg(said, mtWarning, {mbOK});

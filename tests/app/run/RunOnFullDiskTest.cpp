@@ -412,8 +412,8 @@ TEST_F(RunOnFullDiskTest, ARunMarkThatCannotBeWrittenIsLoggedAndShown) {
   const auto* log = form->Widgets().As<QPlainTextEdit>("DebugMemo");
   ASSERT_NE(log, nullptr);
   const std::string logged = log->toPlainText().toStdString();
-  EXPECT_NE(logged.find("The test of Limestone / M1 / 1 runs, but other programs cannot see it: its mark could not be "
-                        "written beside the test database. The run's mark " + db.string() + ".unsaved-run."),
+  EXPECT_NE(logged.find("The test of Limestone / M1 / 1 runs, but its mark could not be written beside the test "
+                        "database. The run's mark " + db.string() + ".unsaved-run."),
             std::string::npos)
       << logged;
   EXPECT_NE(logged.find(" was not written (it cannot be created: Permission denied)."), std::string::npos) << logged;

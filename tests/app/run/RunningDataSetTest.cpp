@@ -292,8 +292,8 @@ TEST_F(RunningDataSetTest, ARunWhoseMarkCannotBeWrittenStillOwnsItsDataSet) {
   const std::vector<std::string> said = SaidSinceMark();
   ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
   const std::string plain =
-      "The test of Limestone / U-1 / 1 runs, but other programs cannot see it: its mark could not be written beside "
-      "the test database. The run's mark " + folder + "/" + kDatabaseFileName + ".unsaved-run." + std::to_string(id) + "-";
+      "The test of Limestone / U-1 / 1 runs, but its mark could not be written beside the test database. The run's "
+      "mark " + folder + "/" + kDatabaseFileName + ".unsaved-run." + std::to_string(id) + "-";
   EXPECT_EQ(said[0].rfind(plain, 0), 0u) << said[0];
   EXPECT_NE(said[0].find(" was not written (it cannot be created: Permission denied)."), std::string::npos) << said[0];
   EXPECT_NE(said[0].find("other programs refuse to delete or replace its data set until it is saved"), std::string::npos)
