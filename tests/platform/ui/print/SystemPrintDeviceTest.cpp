@@ -49,10 +49,12 @@ std::string Run(const std::string& command) {
 
 // The text of a PDF as pdftotext reads it, pages split at form feeds.
 std::vector<std::string> PdfPages(const std::string& bytes) {
-  const fs::path file = testsupport::ProgramTempPath("system-device.pdf");
+  // A folder of its own each time: the fixture points TMPDIR at a folder that goes with its test.
+  const fs::path folder = testsupport::MakePrivateTempFolder("system-device");
+  const fs::path file = folder / "job.pdf";
   std::ofstream(file, std::ios::binary) << bytes;
   std::string text = Run("pdftotext -layout '" + file.string() + "' - 2>/dev/null");
-  fs::remove(file);
+  fs::remove_all(folder);
   std::vector<std::string> pages(1);
   for (char c : text) {
     if (c == '\f')
