@@ -149,9 +149,11 @@ TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheService
   EXPECT_LT(reportPrint, said);
   EXPECT_LT(setup, said);
   EXPECT_LT(graphPrint, said);
-  // The window's thread never waited for the service: its timer kept its pace (what a gap holds
-  // beyond 10 ms is the window's own work: laying out the report, drawing the preview).
-  EXPECT_LT(pace.Longest(), milliseconds(1000)) << pace.Ticks() << " ticks";
+  // The window's thread never waited for the service: a wait for it would hold one gap of its
+  // timer for the whole bound at least. What a gap holds beyond 10 ms is the window's own work
+  // (laying out the report, drawing the preview), which a sanitizer build on a loaded machine
+  // stretches past a second.
+  EXPECT_LT(pace.Longest(), bound - milliseconds(1000)) << pace.Ticks() << " ticks";
   EXPECT_TRUE(server->Jobs(kQueue).empty());
   EXPECT_TRUE(LeftJobFiles().empty());
 
