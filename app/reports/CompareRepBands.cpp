@@ -39,7 +39,7 @@ std::vector<RbBandSpec> Heading(const char* header, const char* titles, const ch
           {titles, RbBandKind::RepeatedHeader, detail, nullptr, height - split, false, false, below}};
 }
 
-std::vector<RbBandSpec> Join(std::initializer_list<std::vector<RbBandSpec>> parts) {
+std::vector<RbBandSpec> JoinBands(std::initializer_list<std::vector<RbBandSpec>> parts) {
   std::vector<RbBandSpec> all;
   for (const std::vector<RbBandSpec>& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
@@ -47,7 +47,7 @@ std::vector<RbBandSpec> Join(std::initializer_list<std::vector<RbBandSpec>> part
 }  // namespace
 
 const std::vector<RbBandSpec>& CompareReportBands() {
-  static const std::vector<RbBandSpec> bands = Join({{
+  static const std::vector<RbBandSpec> bands = JoinBands({{
       {"TitleBand1", RbBandKind::Title, nullptr, nullptr, 52, false, false,
        {{K::Caption, "AppName", "", 0, 2, 360, 22, L, false, 14},
         {K::Caption, "CompName", "Vantorq Engineering Labs, Inc.", 360, 2, 360, 22, R, false, 14},
