@@ -299,7 +299,8 @@ TEST_F(RunningDataSetTest, ARunWhoseMarkCannotBeWrittenStillOwnsItsDataSet) {
   EXPECT_NE(said[0].find("other programs refuse to delete or replace its data set until it is saved"), std::string::npos)
       << said[0];
   EXPECT_NE(said[0].find("Save the data set as soon as the test ends. For runs to be marked, this account needs leave "
-                         "to create files in the folder " + folder + ": ask the administrator."),
+                         "to create files in the folder " + folder +
+                         ", and that folder's file system must allow file locks: ask the administrator."),
             std::string::npos)
       << said[0];
   EXPECT_NE(Log().find(said[0].substr(0, said[0].find('\r'))), std::string::npos) << Log();
