@@ -12,7 +12,11 @@
 #include "ToolWindowView.h"
 
 // The Tests page's panes leave the time estimate below them its row also on a 1280 x 800 screen
-// under a window manager whose title bar is 46 px tall.
+// under a window manager whose title bar is 46 px tall. The friction-angle and density results
+// panes are narrower than the data panes below them: where the sheet is too short for both (a
+// 1024 x 768 screen) the data pane moves beside its results and the two share the sheet's width,
+// and the data tables, wider than the results', keep their columns whole; stacked, both panes
+// take the width of the wider one.
 const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
     {0, 0, 285, 624},  // sample_tlwn
     {1, 0, 596, 624},  // test_tlwn
@@ -25,10 +29,10 @@ const std::array<ToolWindowLayoutRow, 32> DefaultToolWindowLayout{{
     {0, 0, 780, 126},  // FL1Res_tlwn
     {0, 126, 780, 234},  // FL1Data_tlwn
     {0, 0, 780, 571},  // FR1Graph_tlwn
-    {0, 0, 450, 126},  // FR1Res_tlwn
+    {0, 0, 240, 126},  // FR1Res_tlwn
     {0, 126, 450, 445},  // FR1Data_tlwn
     {0, 0, 780, 571},  // D1Graph_tlwn
-    {0, 0, 450, 126},  // D1Res_tlwn
+    {0, 0, 240, 126},  // D1Res_tlwn
     {0, 126, 450, 340},  // D1Data_tlwn
     {0, 0, 780, 530},  // M1Graph_tlwn
     {0, 0, 560, 368},  // M1Res_tlwn

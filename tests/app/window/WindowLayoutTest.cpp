@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QToolBar>
@@ -34,6 +35,8 @@
 
 #include "AnalysisDataSets.h"
 #include "FlowFunctionFixture.h"
+#include "datasets/DataSetCommands.h"
+#include "datasets/DataSetWiring.h"
 #include "datasets/OpenDataDlg.h"
 #include "datasets/OpenDataForm.h"
 #include "pages/AnalysisPages.h"
@@ -44,6 +47,7 @@
 #include "DateUtils.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
+#include "Monitors.h"
 #include "widgets/HeaderGridLink.h"
 #include "window/MainForm.h"
 #include "widgets/MainFormWidgets.h"
@@ -621,6 +625,88 @@ TEST(WindowLayoutDensity, TheDensityDataFillsItsSheetAfterAFlowFunction) {
                        EXPECT_GT(data->mapTo(sheet, QPoint(0, 0)).y(), results->mapTo(sheet, QPoint(0, 0)).y());
                      }});
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
+}
+
+// The density Results/Data sheet in a 1024 x 768 screen's window after an Open: the sheet is too
+// short for the data pane below the results, so the two stand side by side and share its width;
+// the data tables show all their columns whole, none scrolls sideways (given half the width, the
+// data table cut its bulk density column while the results table left most of its pane unused).
+// A flow function's results table is whole too; a time flow function's, with its curves' names
+// beside its rows, scrolls to its columns.
+TEST(WindowLayoutResults, TheDensityDataTablesShowEveryColumnAt1024x768) {
+  TFixedMonitors screen({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
+  const TMonitors* previous = SetMonitors(&screen);
+  e2e::Session session(LayoutOptions());
+  e2e::Scenario s{"small-screen-density-tables", "", e2e::InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](e2e::Session& session) {
+    *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
+  };
+  struct Case {
+    const char* what;
+    int testType;
+    std::vector<const char*> whole;     // tables that show every column
+    std::vector<const char*> scrolled;  // tables that may scroll to theirs
+  };
+  const Case cases[] = {{"flow function", 0, {"D1ResGrid", "D1ZuriDataGrid", "D1DensDataGrid"}, {}},
+                        {"time flow function", 1, {"D1ZuriDataGrid", "D1DensDataGrid"}, {"D1ResGrid"}}};
+  int checked = 0;
+  for (const Case& c : cases)
+    s.steps.push_back({c.what, [ids, c, &checked](e2e::Session& session, e2e::WindowDriver& w) {
+                         SCOPED_TRACE(c.what);
+                         QWidget& window = w.Window();
+                         window.showNormal();
+                         window.resize(1024, 768 - 30);  // what a window manager's title bar leaves
+                         w.ShowPage("tbsht_Analysis");
+                         struct Pick : IDataSetChooser {
+                           int id = 0;
+                           int ChooseDataSet(const std::string&) override { return id; }
+                         } pick;
+                         pick.id = ids->at(static_cast<std::size_t>(c.testType));
+                         TDataSetCommands& commands = session.Window()->DataSets()->Commands();
+                         IDataSetChooser* chooser = commands.Chooser;
+                         commands.Chooser = &pick;
+                         commands.Open();
+                         commands.Chooser = chooser;
+                         for (const char* box : {"ckbx_DR1", "ckbx_DD1"})
+                           if (!w.Checked(box)) w.Click(box);
+                         ASSERT_TRUE(w.SheetOffered("tbsht_D1ResDat"));
+                         w.ShowSheet("tbsht_D1ResDat");
+                         QApplication::processEvents();
+                         ASSERT_EQ(window.width(), 1024);
+                         QWidget* results = w.Find("D1Res_tlwn");
+                         QWidget* data = w.Find("D1Data_tlwn");
+                         ASSERT_TRUE(results && data && results->isVisible() && data->isVisible());
+                         ASSERT_GE(data->x(), results->x() + results->width()) << "the data pane stands beside the results";
+                         for (const char* name : c.whole) {
+                           SCOPED_TRACE(name);
+                           auto* grid = qobject_cast<QTableView*>(w.Find(name));
+                           ASSERT_TRUE(grid && grid->isVisible() && grid->model());
+                           ASSERT_GE(grid->model()->columnCount(), 2);
+                           EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+                           for (int column = 0; column < grid->model()->columnCount(); ++column) {
+                             if (grid->isColumnHidden(column)) continue;
+                             const int left = grid->columnViewportPosition(column);
+                             const int right = left + grid->columnWidth(column);
+                             EXPECT_TRUE(left >= 0 && right <= grid->viewport()->width())
+                                 << "column " << column << " ("
+                                 << grid->model()->headerData(column, Qt::Horizontal).toString().toStdString()
+                                 << ") at x=" << left << ".." << right << " of a table " << grid->viewport()->width()
+                                 << " wide";
+                           }
+                         }
+                         for (const char* name : c.scrolled) {
+                           SCOPED_TRACE(name);
+                           auto* grid = qobject_cast<QTableView*>(w.Find(name));
+                           ASSERT_TRUE(grid && grid->isVisible());
+                           if (grid->horizontalHeader()->length() > grid->viewport()->width())
+                             EXPECT_TRUE(grid->horizontalScrollBar()->isVisible());
+                         }
+                         ++checked;
+                       }});
+  EXPECT_EQ(e2e::RunScenario(session, s), 0);
+  EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
+  SetMonitors(previous);
 }
 
 // A time consolidated data set's results, in the main window: every grid of the two flow
