@@ -36,7 +36,9 @@ function(sarnix_test name)
   # SARNIX_COMMON_DATA_DIR: a machine with the package installed keeps its operators' shared
   # database in /var/lib/sarnix; the tests must never write into it.
   # CUPS_SERVER: tests never reach this machine's printers; a print test starts a server of its own.
-  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;${SARNIX_ASAN_OPTIONS};SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests;CUPS_SERVER=/nonexistent/sarnix-tests/cups.sock")
+  # LC_PAPER: a report with no printer lies on the paper of the user's locale; the tests' reports
+  # keep their own page whatever this machine's locale, unless a test sets one.
+  set(env "QT_QPA_PLATFORM=offscreen;QT_FATAL_WARNINGS=0;${SARNIX_ASAN_OPTIONS};SARNIX_COMMON_DATA_DIR=/nonexistent/sarnix-tests;CUPS_SERVER=/nonexistent/sarnix-tests/cups.sock;LC_PAPER=C")
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)

@@ -9,6 +9,7 @@
 #include "DataModule.h"
 #include "Field.h"
 #include "FloatFormat.h"
+#include "LocalePaper.h"
 #include "PrintDevice.h"
 #include "ProgramState.h"
 #include "ProgressBox.h"
@@ -20,6 +21,7 @@
 #include "xls/RbExcelFilter.h"
 #include "controls/RbLabel.h"
 #include "pdf/RbPDFFilter.h"
+#include "output/RbPaperTables.h"
 #include "output/RbPrinter.h"
 #include "common/RbResStrings.h"
 #include "preview/RbStandardPreview.h"
@@ -141,7 +143,19 @@ void TReportForm::Show(std::initializer_list<const char*> names, bool shown) {
 
 void TReportForm::UsePrinterPaper() {
   const TPrintDevice* device = DataRep->PlatformPrinterInUse();
-  if (device && !device->Printers().empty()) DataRep->Page().SetPaperSize(TRbPaperSize::Default);
+  if (device && !device->Printers().empty()) {
+    DataRep->Page().SetPaperSize(TRbPaperSize::Default);
+    return;
+  }
+  // No printer known (none installed, or a print service that has not answered yet): the page
+  // takes the paper of the user's locale, where the report fits across it; else it keeps its own.
+  const std::optional<QPageSize::PageSizeId> local = UserLocalePaperSize();
+  if (!local) return;
+  const QSizeF mm = QPageSize(*local).size(QPageSize::Millimeter);
+  TRbPaperSize paper = TRbPaperSize::Custom;
+  if (!RbPaperSizeOfLengths(mm.width(), mm.height(), paper) || paper == DataRep->Page().PaperSize()) return;
+  const double across = (DataRep->Page().Orientation() == poLandscape ? mm.height() : mm.width()) * 10;
+  if (DataRep->FitsAcross(across)) DataRep->Page().SetPaperSize(paper);
 }
 
 bool TReportForm::BeginRun() {
