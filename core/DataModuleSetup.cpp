@@ -70,13 +70,10 @@ std::string SideFileProblem(const TFolderDoor& door, const std::string& name) {
   return {};
 }
 
-// Root's look at the operators' database: by the descriptor of what stands at the name, never
-// by SQLite, which would act on the side files any operator may put beside it (a journal it
-// would play back, a super-journal it would delete). A single-named regular file that begins
-// with SQLite's header passes, when nothing stands at a side file's name that the operators'
-// programs would trip on; the tables are the program's to check when an operator opens it.
-std::string DatabaseFileProblem(const std::string& file) {
-  std::unique_ptr<TFolderDoor> door;
+// What stands at `file`, looked at through its folder's door, when it is not an SQLite file:
+// `notOne` then; the folder's or the door's refusal where it cannot be opened. `door` is left
+// open on the folder for the caller's further looks.
+std::string SqliteFileProblem(const std::string& file, std::unique_ptr<TFolderDoor>& door, const char* notOne) {
   try {
     door = std::make_unique<TFolderDoor>(ExtractFilePath(file));
   } catch (const EFOpenError& e) {
@@ -87,8 +84,19 @@ std::string DatabaseFileProblem(const std::string& file) {
   char header[16] = {};
   const ssize_t got = ::pread(fd, header, sizeof header, 0);
   ::close(fd);
-  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
-    return "it is not a database";
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return notOne;
+  return {};
+}
+
+// Root's look at the operators' database: by the descriptor of what stands at the name, never
+// by SQLite, which would act on the side files any operator may put beside it (a journal it
+// would play back, a super-journal it would delete). A single-named regular file that begins
+// with SQLite's header passes, when nothing stands at a side file's name that the operators'
+// programs would trip on; the tables are the program's to check when an operator opens it.
+std::string DatabaseFileProblem(const std::string& file) {
+  std::unique_ptr<TFolderDoor> door;
+  const std::string problem = SqliteFileProblem(file, door, "it is not a database");
+  if (!problem.empty()) return problem;
   return SideFileProblem(*door, ExtractFileName(file));
 }
 
@@ -97,19 +105,7 @@ std::string DatabaseFileProblem(const std::string& file) {
 // operators' folder reads nothing else).
 std::string RawDataFileProblem(const std::string& file) {
   std::unique_ptr<TFolderDoor> door;
-  try {
-    door = std::make_unique<TFolderDoor>(ExtractFilePath(file));
-  } catch (const EFOpenError& e) {
-    return e.Message();
-  }
-  const int fd = door->OpenFile(ExtractFileName(file), O_RDONLY);
-  if (fd < 0) return TFolderDoor::LastRefusal();
-  char header[16] = {};
-  const ssize_t got = ::pread(fd, header, sizeof header, 0);
-  ::close(fd);
-  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
-    return "it is not a raw-data file; move it away and run again";
-  return {};
+  return SqliteFileProblem(file, door, "it is not a raw-data file; move it away and run again");
 }
 
 // Whether `file` lies in a folder other accounts may write (the machine's common folder).
