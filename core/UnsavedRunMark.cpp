@@ -94,22 +94,13 @@ int LockMark(int fd, int operation) {
   return locked;
 }
 
-// "opA (user id 1001)", or "user id 1001" for an account without a name.
-std::string AccountNamed(uid_t uid) {
-  passwd entry {};
-  passwd* found = nullptr;
-  std::vector<char> buffer(4096);
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-    return std::string(found->pw_name) + " (user id " + std::to_string(uid) + ")";
-  return "user id " + std::to_string(uid);
-}
 
 // Who may remove the file `file` from the folder `folder`, as the system decides: in a sticky
 // folder its owner, the folder's owner and root; else every account that may write the folder.
 std::string WhoMayRemove(const struct stat& folder, const struct stat& file) {
   std::vector<std::string> who;
   const auto add = [&who](uid_t uid) {
-    const std::string account = AccountNamed(uid);
+    const std::string account = OwnerAccountText(uid);
     if (uid != 0 && std::find(who.begin(), who.end(), account) == who.end()) who.push_back(account);
   };
   const bool sticky = (folder.st_mode & S_ISVTX) != 0;
@@ -502,12 +493,12 @@ RunElsewhere UnsavedRunMark::RunStateOf(int sampleID) {
       if (!door->Stat(name, st) || !S_ISREG(st.st_mode) || ::fstat(door->Fd(), &folder) != 0) return;
       const std::string file = door->PathOf(name);
       if (error == EMLINK) {
-        unknown("the mark " + file + ", made by " + AccountNamed(st.st_uid) +
+        unknown("the mark " + file + ", made by " + OwnerAccountText(st.st_uid) +
                 ", has another name as well and is not opened here. " + refusal +
                 " Once it has one name again, this refusal ends");
         return;
       }
-      unknown("the mark " + file + ", made by " + AccountNamed(st.st_uid) + ", cannot be read by this account: " +
+      unknown("the mark " + file + ", made by " + OwnerAccountText(st.st_uid) + ", cannot be read by this account: " +
               std::strerror(error) + "; if no test runs on the data set, removing that file ends this refusal, which " +
               WhoMayRemove(folder, st) + " may do");
     });

@@ -452,14 +452,6 @@ void NoticeOnce(const struct stat& st, const std::string& line) {
   if (sink) sink(line);
 }
 
-std::string OwnerText(uid_t uid) {
-  passwd entry {};
-  passwd* found = nullptr;
-  std::vector<char> buffer(4096);
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-    return std::string(found->pw_name) + " (user id " + std::to_string(uid) + ")";
-  return "user id " + std::to_string(uid);
-}
 
 }  // namespace
 
@@ -481,7 +473,7 @@ bool TFolderDoor::OneNameHere(const std::string& name, const struct stat& st) co
   Refuse(EMLINK, "Cannot open " + Quoted(path) + ": the file has " + std::to_string(st.st_nlink) +
                      " names (hard links) and not every account that may write its folder may change it, so one "
                      "of them may have given it this name to have this program change it; it was not opened. Its "
-                     "owner, " + OwnerText(st.st_uid) + ", or root can find its other names with find / -samefile " +
+                     "owner, " + OwnerAccountText(st.st_uid) + ", or root can find its other names with find / -samefile " +
                      Quoted(path) + " and remove the one that does not belong.");
   return false;
 }
@@ -698,4 +690,13 @@ bool TFolderDoor::ReadLinkText(int linkFd, std::string& text) {
     }
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string OwnerAccountText(uid_t uid) {
+  passwd entry {};
+  passwd* found = nullptr;
+  std::vector<char> buffer(4096);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return std::string(found->pw_name) + " (user id " + std::to_string(uid) + ")";
+  return "user id " + std::to_string(uid);
 }

@@ -173,3 +173,7 @@ private:
 
   friend struct TFolderDoorWalk;
 };
+
+// An account as the refusals name it: "opA (user id 1001)", or "user id 1001" for an account
+// without a name.
+std::string OwnerAccountText(uid_t uid);
