@@ -1,6 +1,8 @@
 #include "LocalePaper.h"
 
 #include <QLocale>
+#include <QPageSize>
+#include <QSizeF>
 
 #include <langinfo.h>
 #include <locale.h>
