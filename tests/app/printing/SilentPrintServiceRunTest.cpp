@@ -20,42 +20,13 @@
 #include "SilentPrintService.h"
 #include "SimulatedInstrumentBus.h"
 #include "SqlStatement.h"
+#include "TimerPace.h"
 
 namespace silentprintserviceruntest {
 namespace {
 
 using namespace printcommands;
 using std::chrono::milliseconds;
-using std::chrono::steady_clock;
-
-// Moves the simulated instrument's clock on from a timer on the window's thread, `virtualMs`
-// each 10 ms, and keeps the longest real gap between its ticks.
-class RunClock {
-public:
-  RunClock(SimulatedInstrumentBus& bus, int virtualMs) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this, &bus, virtualMs] {
-      const auto now = steady_clock::now();
-      if (ticks_++ > 0) longest_ = std::max(longest_, std::chrono::duration_cast<milliseconds>(now - last_));
-      last_ = now;
-      // A wait of the run's own that lets events in does not move the clock twice.
-      if (advancing_) return;
-      advancing_ = true;
-      bus.Advance(virtualMs);
-      advancing_ = false;
-    });
-    timer_.start();
-  }
-  milliseconds Longest() const { return longest_; }
-  int Ticks() const { return ticks_; }
-
-private:
-  QTimer timer_;
-  steady_clock::time_point last_;
-  milliseconds longest_{0};
-  int ticks_ = 0;
-  bool advancing_ = false;
-};
 
 class SilentPrintServiceRunTest : public PrintWindowFixture {
 protected:
@@ -158,7 +129,8 @@ TEST_F(SilentPrintServiceRunTest, ARunKeepsItsPaceAndStoresEveryRowWhileThePrint
   milliseconds longest{0};
   int ticks = 0;
   {
-    RunClock clock(bus, 200);
+    // The run's clock moved on 200 ms each 10 ms tick.
+    testsupport::TimerPace clock([this] { bus.Advance(200); });
     ShowPage("tbsht_Analysis");
     dialogs.Clear();
     for (int i = 0; i < 7; ++i) dialogs.AnswerPrint(std::nullopt);

@@ -7,6 +7,7 @@
 
 #include "PrintService.h"
 #include "SilentPrintService.h"
+#include "TimerPace.h"
 #include "export/RbExportFilterLibrary.h"
 
 namespace silentprintservicetest {
@@ -25,28 +26,6 @@ std::string ReadWhole(const fs::path& file) {
   std::fclose(f);
   return bytes;
 }
-
-// The longest gap between the ticks of a 10 ms timer on this thread while it runs.
-class TickPace {
-public:
-  TickPace() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const auto now = steady_clock::now();
-      if (ticks_++ > 0) longest_ = std::max(longest_, std::chrono::duration_cast<milliseconds>(now - last_));
-      last_ = now;
-    });
-    timer_.start();
-  }
-  milliseconds Longest() const { return longest_; }
-  int Ticks() const { return ticks_; }
-
-private:
-  QTimer timer_;
-  steady_clock::time_point last_;
-  milliseconds longest_{0};
-  int ticks_ = 0;
-};
 
 class SilentPrintServiceTest : public PrintWindowFixture {
 protected:
@@ -108,7 +87,7 @@ TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheService
       "nothing was sent to printer \"LabQueue\""};
 
   SilenceTheService();
-  TickPace pace;
+  testsupport::TimerPace pace;
   const fs::path pdf = dir / "silent-service-report.pdf";
   milliseconds reportPrint{0}, setup{0}, graphPrint{0};
   const milliseconds view = Timed([&] {
