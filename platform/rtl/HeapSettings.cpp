@@ -18,11 +18,26 @@ constexpr int kRoomBlocks = 4;
 static_assert(kRoomBlock < kSeparatelyMappedFrom && kRoomBlock * kRoomBlocks < kReturnedToTheSystemAbove);
 constexpr std::uintptr_t kLargePage = 2u << 20;
 
+// A sanitizer's allocator maps blocks of its own and would only mark (and keep in its
+// quarantine) the room's blocks: no room is made under it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kHeapOfItsOwn = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kHeapOfItsOwn = true;
+#else
+constexpr bool kHeapOfItsOwn = false;
+#endif
+#else
+constexpr bool kHeapOfItsOwn = false;
+#endif
+
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
 // Grows the heap's top by the room (the blocks are made and freed at once: the heap writes its
 // own marks at their starts alone) and marks it for large pages. The bytes marked.
 unsigned long MakeRoomInLargePages() {
+  if (kHeapOfItsOwn) return 0;
   const std::uintptr_t before = HeapEnd();
   void* blocks[kRoomBlocks] = {};
   for (void*& block : blocks) block = std::malloc(kRoomBlock);
