@@ -5,21 +5,25 @@
 # counted on its own from the click to rest (bench/app/InstructionCount.h), and prints the first
 # Open, the later Opens (median) and the SELECT (median) with their ratios and goals.
 #
-#   bench/open-instructions.sh [-b BUILD_DIR] [-k KEEP_DIR]
+#   bench/open-instructions.sh [-b BUILD_DIR] [-k KEEP_DIR] [-x]
 #
 # BUILD_DIR as for run-all.sh; KEEP_DIR keeps the callgrind dumps (one a measured action, for
-# callgrind_annotate) instead of a temporary folder.
+# callgrind_annotate) instead of a temporary folder. -x runs the program on Qt's xcb platform on
+# an Xvfb display of its own (1280x1024x24, no window manager), as on a desktop, instead of the
+# offscreen platform.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 build=""
 keep=""
-while getopts "b:k:" opt; do
+xcb=""
+while getopts "b:k:x" opt; do
   case "$opt" in
     b) build="$OPTARG" ;;
     k) keep="$OPTARG" ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    x) xcb=1 ;;
+    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
   esac
 done
 if [[ -z "$build" ]]; then
@@ -38,7 +42,12 @@ else
   trap 'rm -rf "$dir"' EXIT
 fi
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no \
+on_platform=(env QT_QPA_PLATFORM=offscreen)
+if [[ -n "$xcb" ]]; then
+  command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed" >&2; exit 1; }
+  on_platform=(xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb)
+fi
+"${on_platform[@]}" valgrind --tool=callgrind --instr-atstart=no \
   --callgrind-out-file="$dir/callgrind.out" "$exe" --benchmark_filter='BM_OpenDataSetOnTheWindow/' \
   > "$dir/bench.txt" 2> "$dir/valgrind.txt" || { cat "$dir/valgrind.txt" >&2; exit 1; }
 grep -q 'BM_OpenDataSetOnTheWindow' "$dir/bench.txt" && ! grep -q 'error_occurred\|ERROR' "$dir/bench.txt" ||

@@ -47,7 +47,7 @@ alone_filter() {
     # The first Open of a session (each iteration is a fresh process of its own anyway), and
     # the memory the session's first Open adds, which after the other benchmarks would meet
     # Qt's caches already filled.
-    bench_app) echo 'BM_FirstOpenDataSetOnTheWindow|BM_OpenDataSetMemory' ;;
+    bench_app) echo 'BM_FirstOpen|BM_OpenDataSetMemory|BM_OpenMillionReadingsMemory' ;;
     *) echo '' ;;
   esac
 }

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <iostream>
 
@@ -14,6 +12,7 @@
 #include "DatabaseWaitPainter.h"
 #include "DatasetHelpers.h"
 #include "DbFailure.h"
+#include "HeapSettings.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MainFormLifecycle.h"
@@ -80,21 +79,6 @@ std::unique_ptr<TData_Module> CreateProgramDataModule() {
   InstallResultUnits(*module);
   return module;
 }
-
-namespace {
-
-// A data set's readings and their graph take blocks of several megabytes, made anew at every
-// Open. By default the C library hands blocks of that size straight back to the system when they
-// are freed, so every Open had them mapped and faulted in afresh (a seventh of the Open's time).
-// The heap keeps them instead, up to well above what a large data set needs, for the next Open.
-void KeepFreedBlocksForReuse() {
-  constexpr int kSeparatelyMappedFrom = 32 << 20;
-  constexpr int kReturnedToTheSystemAbove = 128 << 20;
-  mallopt(M_MMAP_THRESHOLD, kSeparatelyMappedFrom);
-  mallopt(M_TRIM_THRESHOLD, kReturnedToTheSystemAbove);
-}
-
-}  // namespace
 
 int RunProgram(ProgramParts parts) {
   KeepFreedBlocksForReuse();

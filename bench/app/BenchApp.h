@@ -1,6 +1,6 @@
 #pragma once
-// The one application object of the app benchmarks, offscreen, made by whichever benchmark runs
-// first. What the benchmarks keep from run to run (data modules, forms, folders) is handed to
+// The one application object of the app benchmarks, offscreen unless QT_QPA_PLATFORM names
+// another platform (xcb under Xvfb, as on a desktop), made by whichever benchmark runs first. What the benchmarks keep from run to run (data modules, forms, folders) is handed to
 // KeepForTheRun; bench_app's main ends those, newest first, and then the application object,
 // before the program's static objects (Qt's among them) go.
 #include <cstdlib>
@@ -27,7 +27,7 @@ inline TApplication& BenchApp() {
   static char* argv[] = {name, nullptr};
   std::unique_ptr<TApplication>& app = BenchAppObject();
   if (!app) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     app = std::make_unique<TApplication>(argc, argv);
   }
   return *app;
@@ -46,8 +46,8 @@ T& KeepForTheRun(std::unique_ptr<T> object) {
 int RunStartUpChild(const std::string& which, const std::string& root, int fd);
 
 // bench_app started as a first-Open child (see OpenOnTheWindowBench.cpp): one Open of a data set
-// in a new session; reports its figures and the reference's on `fd`.
-int RunFirstOpenChild(int fd);
+// of `rows` readings in a new session; reports its figures and the reference's on `fd`.
+int RunFirstOpenChild(int fd, int rows);
 
 // Ends what the benchmarks kept, newest first, then the application object.
 inline void EndBenchApp() {

@@ -15,15 +15,19 @@ int main(int argc, char** argv) {
     EndBenchApp();
     return status;
   }
+  // An optional "--rows=N" after a first-Open child's descriptor or a data set's folder: N
+  // readings instead of the Open benchmarks' own.
+  const std::string rowsOption = "--rows=";
   const std::string firstOpen = "--first-open-child=";
-  if (argc == 2 && std::string(argv[1]).rfind(firstOpen, 0) == 0) {
-    const int status = RunFirstOpenChild(std::atoi(argv[1] + firstOpen.size()));
+  if ((argc == 2 || (argc == 3 && std::string(argv[2]).rfind(rowsOption, 0) == 0)) &&
+      std::string(argv[1]).rfind(firstOpen, 0) == 0) {
+    const int rows = argc == 3 ? std::atoi(argv[2] + rowsOption.size()) : kOpenDataSetRows;
+    if (rows <= 0) return 2;
+    const int status = RunFirstOpenChild(std::atoi(argv[1] + firstOpen.size()), rows);
     EndBenchApp();
     return status;
   }
   const std::string writeDataSet = "--write-open-data-set=";
-  // An optional "--rows=N" after the folder writes N readings instead of the Open benchmarks' own.
-  const std::string rowsOption = "--rows=";
   if ((argc == 2 || (argc == 3 && std::string(argv[2]).rfind(rowsOption, 0) == 0)) &&
       std::string(argv[1]).rfind(writeDataSet, 0) == 0) {
     const int rows = argc == 3 ? std::atoi(argv[2] + rowsOption.size()) : kOpenDataSetRows;

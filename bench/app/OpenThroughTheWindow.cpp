@@ -181,11 +181,12 @@ int WriteOpenDataSetInto(const std::string& sharedFolder, int rows) {
   }
 }
 
-bool WriteOpenDataSetInAnotherProcess(const std::string& sharedFolder) {
+bool WriteOpenDataSetInAnotherProcess(const std::string& sharedFolder, int rows) {
   char exe[4096] = {};
   if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) return false;
   const std::string mode = "--write-open-data-set=" + sharedFolder;
-  char* argv[] = {exe, const_cast<char*>(mode.c_str()), nullptr};
+  const std::string rowsOption = "--rows=" + std::to_string(rows);
+  char* argv[] = {exe, const_cast<char*>(mode.c_str()), const_cast<char*>(rowsOption.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, exe, nullptr, nullptr, argv, environ) != 0) return false;
   int status = 0;

@@ -40,15 +40,15 @@ long RunToRest();
 int WriteOpenDataSetInto(const std::string& sharedFolder, int rows);
 inline constexpr int kOpenDataSetRows = 100000;
 
-// Writes that data set into `sharedFolder` from a process of its own (bench_app
+// Writes that data set, of `rows` readings, into `sharedFolder` from a process of its own (bench_app
 // --write-open-data-set), so that the process that opens it has done nothing but what the
 // program does. False with a message on stderr when it was not written.
-bool WriteOpenDataSetInAnotherProcess(const std::string& sharedFolder);
+bool WriteOpenDataSetInAnotherProcess(const std::string& sharedFolder, int rows = kOpenDataSetRows);
 
 class OpenThroughTheWindow {
 public:
   // Where the data set opened comes from: written here, into the running session's database,
-  // or before the session started, by WriteOpenDataSetInAnotherProcess (kOpenDataSetRows
+  // or before the session started, by WriteOpenDataSetInAnotherProcess (`rows`
   // readings).
   enum class Written { Here, Before };
   // A data set of `rows` readings. The session runs; its look for modal windows pauses while
