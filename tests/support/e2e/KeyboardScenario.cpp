@@ -709,10 +709,11 @@ Scenario KeyboardScenario(QSize window) {
                            int askedAgain = 0;
                            bool eventFilter(QObject* watched, QEvent* event) override {
                              if (!answered) return false;
-                             // Where the bus hands keys on, the window system's press is held back
-                             // and only the copy handed on comes to the program.
+                             // Where the bus hands keys on (as it did the keys typed before), the
+                             // window system's press is held back and only the copy handed on comes
+                             // to the program.
                              if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched) &&
-                                 !(AccessibilityBusInUse() && event->spontaneous())) {
+                                 !(RelayedPresses() > 0 && event->spontaneous())) {
                                const int key = static_cast<QKeyEvent*>(event)->key();
                                if (key == Qt::Key_Return || key == Qt::Key_Enter) enterCame = true;
                              } else if (event->type() == QEvent::Show) {
