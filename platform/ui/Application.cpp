@@ -2,6 +2,7 @@
 
 #include "AccessibleComboBox.h"
 #include "AccessibleTabRow.h"
+#include "RelayedKeyStamps.h"
 
 #include <QApplication>
 #include <QObject>
@@ -86,6 +87,8 @@ void TApplication::Init() {
   InstallAccessibleComboBoxes();
   // Every tab row is heard by what it chooses among, with the tab in front as its value.
   InstallAccessibleTabRows();
+  // Keys a screen reader's desktop relays keep the time stamps the program knows them by.
+  TRelayedKeyStamps::Install();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);

@@ -33,8 +33,10 @@ public:
     if (watched == list && list->isVisible()) {
       seen_ = time != 0;
       time_ = time;
-    } else if (watched == combo_ && event->type() == QEvent::KeyPress && seen_ && time == time_) {
-      seen_ = false;
+    } else if ((watched == combo_ || watched == list) && seen_ && time == time_) {
+      // The press comes to the box, or (handed back late by a screen reader's desktop) to the
+      // closed list, whose shortcut check would choose its item once more.
+      if (event->type() == QEvent::KeyPress) seen_ = false;
       event->accept();
       return true;
     }

@@ -3,8 +3,9 @@
 # accessibility bus running as a screen reader's desktop has it: a private D-Bus session in a
 # folder of its own, in which the accessibility bus (at-spi2-core) is started before the program.
 # The program then exports its windows there, and the tours read them back through the bus's
-# client library (tools/sarnix-tour/read-accessibility-bus.py) beside Qt's own view. The session
-# and the bus end with the run, and the folder is removed.
+# client library (tools/sarnix-tour/read-accessibility-bus.py) beside Qt's own view, while a
+# listener follows the program as a screen reader does (so the keys typed go through the bus).
+# The session, the listener and the bus end with the run, and the folder is removed.
 #
 #   screen-reader-on-display.sh --tour PATH/sarnix-tour --shots DIR [--wm openbox] [--screen WxH] SCENARIO...
 #
@@ -50,5 +51,26 @@ if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11
   echo "FAILED: the accessibility bus did not start"
   exit 1
 fi
+# A screen reader follows the program while it runs (tools/sarnix-tour/follow-accessibility-bus.py
+# listens as one does): with a listener on the bus, every key typed goes through the bus before
+# the program has it, as on a screen reader's desktop. Waited for until it listens (half a
+# minute at most on a busy machine).
+ready="$XDG_RUNTIME_DIR/following"
+"$SARNIX_BUS_PYTHON" "$here/follow-accessibility-bus.py" "$ready" &
+follower=$!
+for _ in $(seq 300); do
+  [ -s "$ready" ] && break
+  kill -0 "$follower" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$ready" ]; then
+  echo "FAILED: nothing could follow the program over the accessibility bus"
+  kill "$follower" 2>/dev/null
+  exit 1
+fi
 export SARNIX_ACCESSIBILITY_BUS=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-exec "$here/tours-on-display.sh" "$@"
+"$here/tours-on-display.sh" "$@"
+code=$?
+kill "$follower" 2>/dev/null
+wait "$follower" 2>/dev/null
+exit $code

@@ -151,6 +151,14 @@ void CheckHeard(const std::vector<const QWidget*>& controls, const std::string& 
   std::printf("keyboard: %s: %zu control(s) read over the accessibility bus\n", where.c_str(), controls.size());
 }
 
+// The key presses typed on the display that came to the program handed on by the desktop's
+// accessibility bus: with a screen reader following the program, Qt's bridge holds each press
+// back, offers it to the bus and hands the program a copy of it (no longer the window system's).
+int& RelayedPresses() {
+  static int presses = 0;
+  return presses;
+}
+
 // The paces the keys are typed at on the display, in ms between keys: as quickly as a practised
 // hand types them (xdotool's own), and at a person's pace, unhurried and slow.
 constexpr std::array<int, 3> kTypingPaces{12, 150, 300};
@@ -165,6 +173,8 @@ std::string TypeOnDisplay(const QStringList& keys, int paceMs = 12, int deadline
   struct Seen : QObject {
     int releases = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched) && !event->spontaneous())
+        ++RelayedPresses();
       // A release reaches the window first, then its widget: counted once, at the window.
       if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched) &&
           !static_cast<QKeyEvent*>(event)->isAutoRepeat())
@@ -626,10 +636,21 @@ Scenario KeyboardScenario(QSize window) {
                        }});
   // The menu bar by keys typed on the display, quickly as a practised hand types them (xdotool's
   // 12 ms apart) and at a person's pace (150 and 300 ms): F10, Escape and Tab leave the menus with the
-  // one Escape, and Tab then moves the focus on from where it was.
+  // one Escape, and Tab then moves the focus on from where it was. With the accessibility bus in use
+  // the keys come as a screen reader's desktop hands them on, through the bus.
   s.steps.push_back({"keys-menu-bar-escape", [](Session&, WindowDriver& w) {
                        if (!CanTypeOnDisplay()) return;
                        Keyboard keys(w);
+                       const int relayedBefore = RelayedPresses();
+                       struct Relayed {
+                         WindowDriver& w;
+                         int before;
+                         ~Relayed() {
+                           if (AccessibilityBusInUse() && RelayedPresses() == before)
+                             w.Fail("no key typed on the display came through the accessibility bus, as a screen "
+                                    "reader's desktop hands them on: nothing followed the program over the bus");
+                         }
+                       } relayed{w, relayedBefore};
                        for (const int pace : kTypingPaces) {
                          const std::string typed = "F10, Escape, Tab " + std::to_string(pace) + " ms apart";
                          if (!keys.ChoosePage("tbsht_Setup")) return;
@@ -678,21 +699,56 @@ Scenario KeyboardScenario(QSize window) {
                          const int before = chooser->currentIndex();
                          if (before == chooser->count() - 1) return w.Fail("the Distance chooser shows its last unit already");
                          const std::uint8_t inForce = UnitIndexOf(UnitQuantity::Distance);
+                         // The Enter chooses at its shortcut check and its own press comes to the
+                         // program once the question is answered (later still where a screen
+                         // reader's desktop hands keys on): what comes after the answer is watched
+                         // until that press has come.
+                         struct AfterAnswer : QObject {
+                           bool answered = false;
+                           bool enterCame = false;
+                           int askedAgain = 0;
+                           bool eventFilter(QObject* watched, QEvent* event) override {
+                             if (!answered) return false;
+                             // Where the bus hands keys on (as it did the keys typed before), the
+                             // window system's press is held back and only the copy handed on comes
+                             // to the program.
+                             if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched) &&
+                                 !(RelayedPresses() > 0 && event->spontaneous())) {
+                               const int key = static_cast<QKeyEvent*>(event)->key();
+                               if (key == Qt::Key_Return || key == Qt::Key_Enter) enterCame = true;
+                             } else if (event->type() == QEvent::Show) {
+                               auto* shown = qobject_cast<QWidget*>(watched);
+                               if (shown && shown->isWindow() && shown->windowTitle().contains(QStringLiteral("Confirm")))
+                                 ++askedAgain;
+                             }
+                             return false;
+                           }
+                         } after;
+                         QApplication::instance()->installEventFilter(&after);
                          auto asked = std::make_shared<bool>(false);
-                         session.ExpectModal("Confirm", [asked, pace, typed, &w](QWidget& box) {
+                         session.ExpectModal("Confirm", [asked, pace, typed, &w, &after](QWidget& box) {
                            *asked = true;
                            // As the operator reads the question before answering it.
                            w.WaitFor([] { return false; }, 3000);
                            const std::string failed = TypeOnDisplay({QStringLiteral("Escape")}, pace);
                            if (!failed.empty()) w.Fail("Escape on the restart question" + typed + ": " + failed);
-                           if (w.WaitFor([&box] { return !box.isVisible(); }, 2000)) return;
+                           if (w.WaitFor([&box] { return !box.isVisible(); }, 2000)) {
+                             after.answered = true;
+                             return;
+                           }
                            w.Fail("the first Escape on the restart question is lost" + typed + ": the question stays open");
                            if (auto* dialog = qobject_cast<QDialog*>(&box)) dialog->reject();
                          });
                          // The program's own message box, not the script's answer.
                          TDialogService* scripted = SetDialogService(nullptr);
                          const std::string failed = TypeOnDisplay({QStringLiteral("alt+Down End Return")}, pace);
+                         if (after.answered && !w.WaitFor([&after] { return after.enterCame; }, 5000))
+                           w.Fail("the press of the Enter that chose the unit never came to the program" + typed);
+                         QApplication::instance()->removeEventFilter(&after);
                          SetDialogService(scripted);
+                         if (after.askedAgain > 0)
+                           w.Fail("the restart question was asked again once the Enter's press came, after one Escape "
+                                  "had answered it" + typed);
                          if (!failed.empty()) w.Fail("Alt+Down, End, Enter on the Distance chooser" + typed + ": " + failed);
                          if (!*asked) w.Fail("choosing another unit by the keyboard did not ask about the restart" + typed);
                          if (!w.Window().isVisible()) return w.Fail("the window closed: the restart question was answered Yes");
