@@ -28,6 +28,7 @@
 #include <set>
 
 #include "AccessibleTabRow.h"
+#include "AccessibleTable.h"
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
@@ -561,6 +562,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   }
   if (Is(e, "TDBGrid")) {
     // Bound to its dataset by the view that owns it.
+    InstallAccessibleTables();
     auto* grid = new QTableView(into);
     grid->verticalHeader()->hide();
     // Tab moves on to the next control (the arrows move between the cells): a table that kept

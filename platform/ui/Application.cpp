@@ -2,6 +2,7 @@
 
 #include "AccessibleComboBox.h"
 #include "AccessibleTabRow.h"
+#include "AccessibleTable.h"
 
 #include <QApplication>
 #include <QObject>
@@ -86,6 +87,8 @@ void TApplication::Init() {
   InstallAccessibleComboBoxes();
   // Every tab row is heard by what it chooses among, with the tab in front as its value.
   InstallAccessibleTabRows();
+  // Every table's columns are described to a reader by their headers as heard.
+  InstallAccessibleTables();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);
