@@ -31,7 +31,14 @@ public:
   QAccessibleInterface* focusChild() const override { return qts_->focusChild(); }
   QAccessibleInterface* childAt(int x, int y) const override { return qts_->childAt(x, y); }
   QAccessibleInterface* parent() const override { return qts_->parent(); }
-  QAccessibleInterface* child(int index) const override { return qts_->child(index); }
+  QAccessibleInterface* child(int index) const override {
+    QAccessibleInterface* found = qts_->child(index);
+    if (found && !found->isValid()) {
+      ForgetCells();
+      found = qts_->child(index);
+    }
+    return found;
+  }
   int childCount() const override { return qts_->childCount(); }
   int indexOfChild(const QAccessibleInterface* child) const override { return qts_->indexOfChild(child); }
   QString text(QAccessible::Text t) const override { return qts_->text(t); }
@@ -61,7 +68,16 @@ public:
   int selectedCellCount() const override { return Qts() ? Qts()->selectedCellCount() : 0; }
   int selectedColumnCount() const override { return Qts() ? Qts()->selectedColumnCount() : 0; }
   int selectedRowCount() const override { return Qts() ? Qts()->selectedRowCount() : 0; }
-  QAccessibleInterface* cellAt(int row, int column) const override { return Qts() ? Qts()->cellAt(row, column) : nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    if (!Qts()) return nullptr;
+    QAccessibleInterface* cell = Qts()->cellAt(row, column);
+    const QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
+    if (cell && (!cell->isValid() || (place && (place->rowIndex() != row || place->columnIndex() != column)))) {
+      ForgetCells();
+      cell = Qts()->cellAt(row, column);
+    }
+    return cell;
+  }
   QList<QAccessibleInterface*> selectedCells() const override { return Qts() ? Qts()->selectedCells() : QList<QAccessibleInterface*>(); }
   QList<int> selectedColumns() const override { return Qts() ? Qts()->selectedColumns() : QList<int>(); }
   QList<int> selectedRows() const override { return Qts() ? Qts()->selectedRows() : QList<int>(); }
@@ -82,6 +98,16 @@ private:
   QAccessible::Id qtsId_;
 
   QAccessibleTableInterface* Qts() const { return qts_->tableInterface(); }
+
+  // Qt's interface keeps the cells it made by their place, and hears of the model's changes
+  // only while the platform's accessibility is active: a cell it gives of a row since gone (its
+  // index no longer valid) says the model changed unheard. Its cells are dropped, made again
+  // when asked.
+  void ForgetCells() const {
+    if (!view_ || !Qts()) return;
+    QAccessibleTableModelChangeEvent reset(view_.data(), QAccessibleTableModelChangeEvent::ModelReset);
+    Qts()->modelChange(&reset);
+  }
 };
 
 QAccessibleInterface* TableInterface(const QString& className, QObject* object) {

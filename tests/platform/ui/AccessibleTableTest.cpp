@@ -75,7 +75,7 @@ TEST(AccessibleTable, EachColumnIsDescribedByItsTitleAsHeard) {
 }
 
 // The table is Qt's for the rest: its cells lie in it and read their values, also after the
-// rows are filled again, and it goes with its view.
+// rows are emptied and filled again unheard (no reader listened then), and it goes with its view.
 TEST(AccessibleTable, CellsAndModelChangesAreQtsAsBefore) {
   ResultsTable t;
   QAccessibleInterface* table = t.Heard();
@@ -84,12 +84,16 @@ TEST(AccessibleTable, CellsAndModelChangesAreQtsAsBefore) {
   EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), "1.2");
   EXPECT_EQ(cell->parent(), table);
   EXPECT_EQ(table->indexOfChild(cell), table->indexOfChild(table->tableInterface()->cellAt(1, 2)));
+  ASSERT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "0.1");
+  QAccessible::setActive(false);
   t.model.removeRows(0, 2);
   t.model.appendRow({new QStandardItem(QStringLiteral("a")), new QStandardItem(QStringLiteral("b")),
                      new QStandardItem(QStringLiteral("c"))});
+  QAccessible::setActive(true);
   EXPECT_EQ(table->tableInterface()->rowCount(), 1);
   ASSERT_NE(table->tableInterface()->cellAt(0, 1), nullptr);
   EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "b");
+  EXPECT_EQ(table->child(table->indexOfChild(table->tableInterface()->cellAt(0, 2)))->text(QAccessible::Name).toStdString(), "c");
   EXPECT_EQ(t.Descriptions().at(2).toStdString(), "Arching Stress (kPa)");
   const QAccessible::Id id = QAccessible::uniqueId(table);
   t.view.reset();

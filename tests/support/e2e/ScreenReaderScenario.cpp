@@ -1,0 +1,120 @@
+// The screen-reader scenario: what a reader hears of the tables of the Analysis, Comparison and
+// Statistics pages, with a data set of each test type open, the four compared and three in the
+// statistics list, in the units of the first start and again in another system's units.
+#include <QApplication>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnalysisDataSets.h"
+#include "HeardTables.h"
+#include "pages/AnalysisPages.h"
+#include "pages/StatisticsPage.h"
+#include "Scenarios.h"
+#include "StatisticsDataSetList.h"
+#include "StringGrid.h"
+#include "window/MainForm.h"
+#include "WindowDriver.h"
+
+namespace e2e {
+
+namespace {
+
+const std::vector<std::string> kAnalysisTableSheets{"tbsht_R1Data",    "tbsht_S1Res",    "tbsht_S1Data",
+                                                    "tbsht_FL1ResDat", "tbsht_FR1ResDat", "tbsht_D1ResDat",
+                                                    "tbsht_M1ResDat",  "tbsht_C1ResDat"};
+const std::vector<std::string> kAnalysisDisplayBoxes{"ckbx_RG1", "ckbx_RD1", "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
+                                                     "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
+                                                     "ckbx_DR1", "ckbx_DD1", "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
+const std::vector<std::string> kComparisonTableSheets{"tbsht_FLCRes", "tbsht_FLCData", "tbsht_FRCRes",    "tbsht_FRCData",
+                                                      "tbsht_DCRes",  "tbsht_DCData",  "tbsht_HopperComp"};
+const std::vector<std::string> kComparisonDisplayBoxes{"ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC", "ckbx_FRRC",
+                                                       "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",  "ckbx_HRC"};
+const std::vector<std::string> kStatisticsBoxes{"ckbx_FF_Slope", "ckbx_FF_Int", "ckbx_ZuriIndex", "ckbx_Arch_Dim", "ckbx_Rat_Dim"};
+
+void TickAll(WindowDriver& w, const std::vector<std::string>& boxes) {
+  for (const std::string& box : boxes) {
+    QWidget* widget = w.Find(box);
+    if (widget && widget->isVisible() && widget->isEnabled() && !w.Checked(box)) w.Click(box);
+  }
+}
+
+// Every table of the three pages heard: each test type's data set open (the hopper's rat-hole
+// results with core flow too), the four compared, three in the statistics list.
+void HearEveryTable(Session& session, WindowDriver& w, const std::array<int, 4>& ids, const std::string& units) {
+  TAnalysisPages* pages = session.Window() ? session.Window()->Analysis() : nullptr;
+  if (!pages) return w.Fail("the main window has no Analysis page");
+  const char* types[] = {"flow function", "time flow function", "wall friction", "bulk density"};
+  int columns = 0;
+  w.ShowPage("tbsht_Analysis");
+  for (int type = 0; type < 4; ++type) {
+    if (!pages->OpenDataSet(ids.at(static_cast<std::size_t>(type)), false)) {
+      w.Fail(std::string("the ") + types[type] + " data set did not open");
+      continue;
+    }
+    TickAll(w, kAnalysisDisplayBoxes);
+    const std::string label = std::string(types[type]) + ", " + units;
+    columns += CheckHeardTables(w, kAnalysisTableSheets, label);
+    if (QWidget* core = w.Find("rbtn_Core"); core && core->isVisible() && core->isEnabled()) {
+      w.Click("rbtn_Core");
+      columns += CheckHeardTables(w, {"tbsht_C1ResDat"}, label + ", core flow");
+      w.Click("rbtn_Mass");
+    }
+  }
+  // Two flow functions compared (their flow function, friction, density and hopper sheets), then
+  // the four test types (the density sheets with each slot's data).
+  w.ShowPage("tbsht_Comparison");
+  for (const bool allFour : {false, true}) {
+    for (int slot = 1; slot <= 4; ++slot)
+      if (!allFour && slot > 2)
+        pages->ClearComparisonSlot(slot);
+      else if (!pages->CompareDataSet(slot, ids.at(static_cast<std::size_t>(slot - 1))))
+        w.Fail("comparison slot " + std::to_string(slot) + " was not filled");
+    TickAll(w, kComparisonDisplayBoxes);
+    columns += CheckHeardTables(w, kComparisonTableSheets,
+                                std::string(allFour ? "the four test types" : "two flow functions") + " compared, " + units);
+  }
+  w.ShowPage("tbsht_Statistics");
+  // The list keeps its data sets over a restart: filled once.
+  auto* listed = dynamic_cast<TStringGrid*>(w.Find("FileListGrid"));
+  if (StatisticsDataSetList* list = session.Window()->Statistics().List();
+      list && listed && (listed->RowCount() < 2 || listed->Cells(1, 1).empty()))
+    list->add_bitemClick({ids.begin(), ids.begin() + 3});
+  TickAll(w, kStatisticsBoxes);
+  columns += CheckHeardTables(w, {"tbsht_Statistics"}, "statistics of three, " + units);
+  if (columns == 0) w.Fail("no table's columns were heard (" + units + ")");
+}
+
+}  // namespace
+
+Scenario ScreenReaderScenario() {
+  Scenario s{"screen-reader",
+             "what a screen reader hears of every results and data table of the Analysis, Comparison and "
+             "Statistics pages, in two systems of units",
+             InstrumentKind::None, {}};
+  auto ids = std::make_shared<std::array<int, 4>>();
+  s.prepare = [ids](Session& session) { *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures()); };
+  s.steps.push_back({"heard-tables", [ids](Session& session, WindowDriver& w) { HearEveryTable(session, w, *ids, "SI units"); }});
+  // Units of another system chosen (in force from the next start).
+  s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
+                       w.ShowPage("tbsht_Setup");
+                       const std::pair<const char*, const char*> units[] = {{"cbx_StressUnits", "pounds/foot² (lb/ft²)"},
+                                                                            {"cbx_DistUnits", "feet (ft)"},
+                                                                            {"cbx_DensUnits", "pounds/ft³ (lb/ft³)"}};
+                       for (const auto& [combo, unit] : units) {
+                         session.Dialogs().ExpectMessage("must be restarted", mrNo);
+                         w.Choose(combo, unit);
+                       }
+                     }});
+  ScenarioStep otherUnits{"heard-tables-other-units", [ids](Session& session, WindowDriver& w) {
+                            if (w.Text("lbl_DistUnit7") != "ft") w.Fail("the units chosen are not in force");
+                            HearEveryTable(session, w, *ids, "US units");
+                          }};
+  otherUnits.restartBefore = true;
+  s.steps.push_back(std::move(otherUnits));
+  return s;
+}
+
+}  // namespace e2e
