@@ -68,8 +68,10 @@ public:
   int selectedCellCount() const override { return Qts() ? Qts()->selectedCellCount() : 0; }
   int selectedColumnCount() const override { return Qts() ? Qts()->selectedColumnCount() : 0; }
   int selectedRowCount() const override { return Qts() ? Qts()->selectedRowCount() : 0; }
+  // No cell outside the table (a reader asks for a column's header by the cell of its first row,
+  // of an empty table too): Qt's interface would warn of the invalid place each time.
   QAccessibleInterface* cellAt(int row, int column) const override {
-    if (!Qts()) return nullptr;
+    if (!Qts() || row < 0 || column < 0 || row >= Qts()->rowCount() || column >= Qts()->columnCount()) return nullptr;
     QAccessibleInterface* cell = Qts()->cellAt(row, column);
     const QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
     if (cell && (!cell->isValid() || (place && (place->rowIndex() != row || place->columnIndex() != column)))) {

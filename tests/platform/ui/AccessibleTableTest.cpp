@@ -95,6 +95,12 @@ TEST(AccessibleTable, CellsAndModelChangesAreQtsAsBefore) {
   EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "b");
   EXPECT_EQ(table->child(table->indexOfChild(table->tableInterface()->cellAt(0, 2)))->text(QAccessible::Name).toStdString(), "c");
   EXPECT_EQ(t.Descriptions().at(2).toStdString(), "Arching Stress (kPa)");
+  // No cell outside it, and no warning for the asking (an empty table is asked for its headers).
+  EXPECT_EQ(table->tableInterface()->cellAt(1, 0), nullptr);
+  EXPECT_EQ(table->tableInterface()->cellAt(0, 3), nullptr);
+  t.model.removeRows(0, 1);
+  EXPECT_EQ(table->tableInterface()->cellAt(0, 0), nullptr);
+  EXPECT_EQ(t.Descriptions().at(1).toStdString(), "Intercept (kPa)");
   const QAccessible::Id id = QAccessible::uniqueId(table);
   t.view.reset();
   EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
