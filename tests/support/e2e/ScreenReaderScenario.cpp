@@ -2,6 +2,10 @@
 // Statistics pages, with a data set of each test type open, the four compared and three in the
 // statistics list, in the units of the first start and again in another system's units.
 #include <QApplication>
+#include <QDialog>
+
+#include <cstdio>
+#include <functional>
 
 #include <array>
 #include <memory>
@@ -9,7 +13,9 @@
 #include <vector>
 
 #include "AnalysisDataSets.h"
+#include "HeardControls.h"
 #include "HeardTables.h"
+#include "PlotComponent.h"
 #include "pages/AnalysisPages.h"
 #include "pages/StatisticsPage.h"
 #include "Scenarios.h"
@@ -87,6 +93,33 @@ void HearEveryTable(Session& session, WindowDriver& w, const std::array<int, 4>&
   if (columns == 0) w.Fail("no table's columns were heard (" + units + ")");
 }
 
+// The controls of a window (a dialog) as a reader hears them, each told on a line of its own;
+// their faults through `w`.
+void HearWindow(QWidget& window, const std::string& where, WindowDriver& w) {
+  std::vector<std::string> faults;
+  const std::vector<HeardControl> heard = HearControls(window, faults);
+  for (const HeardControl& control : heard)
+    std::printf("screen reader: %s: %s \"%s\"%s (%s)\n", where.c_str(), control.role.c_str(), control.name.c_str(),
+                control.checked.empty() ? "" : (", " + control.checked).c_str(), control.control.c_str());
+  for (const std::string& fault : faults) w.Fail(where + ": " + fault);
+  if (heard.empty()) w.Fail(where + ": no control was heard");
+}
+
+// A modal window the program opens on `open`, heard as it shows, then closed.
+void HearModal(Session& session, WindowDriver& w, const std::string& caption, const std::function<void()>& open) {
+  auto heard = std::make_shared<bool>(false);
+  session.ExpectModal(caption, [heard, caption, &w](QWidget& window) {
+    *heard = true;
+    QApplication::processEvents();
+    HearWindow(window, caption, w);
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) dialog->reject();
+    else window.close();
+  });
+  open();
+  w.WaitFor([heard] { return *heard && QApplication::activeModalWidget() == nullptr; }, 5000);
+  if (!*heard) w.Fail(caption + " did not open");
+}
+
 }  // namespace
 
 Scenario ScreenReaderScenario() {
@@ -97,6 +130,18 @@ Scenario ScreenReaderScenario() {
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](Session& session) { *ids = WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures()); };
   s.steps.push_back({"heard-tables", [ids](Session& session, WindowDriver& w) { HearEveryTable(session, w, *ids, "SI units"); }});
+  // The flow function's graph: its Graph Options and its editor, every control heard by what it
+  // is and does.
+  s.steps.push_back({"heard-graph-dialogs", [ids](Session& session, WindowDriver& w) {
+                       TAnalysisPages* pages = session.Window() ? session.Window()->Analysis() : nullptr;
+                       w.ShowPage("tbsht_Analysis");
+                       if (!pages || !pages->OpenDataSet(ids->at(0), false)) return w.Fail("the flow function did not open");
+                       w.ShowSheet("tbsht_FL1Graph");
+                       HearModal(session, w, "Graph Options", [&w] { w.Click("btn_EditGraph3"); });
+                       auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriCurve_Plot"));
+                       if (!plot) return w.Fail("no flow function graph");
+                       HearModal(session, w, "Plot", [plot] { plot->MasterManager().ShowEditor(); });
+                     }});
   // Units of another system chosen (in force from the next start).
   s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
                        w.ShowPage("tbsht_Setup");
