@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AccessibleComboBox.h"
+#include "AccessibleRadioButton.h"
 #include "AccessibleTabRow.h"
 #include "AccessibleTable.h"
 
@@ -89,6 +90,9 @@ void TApplication::Init() {
   InstallAccessibleTabRows();
   // Every table's columns are described to a reader by their headers as heard.
   InstallAccessibleTables();
+  // Every radio button is heard as one, also one that sits alone in its container (its partner
+  // kept by the page): before any is made, so none is first heard as a check box.
+  InstallAccessibleRadioButtons();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QWidget>
 
@@ -26,7 +25,10 @@ namespace {
 std::vector<std::string> RolesOfKind(const QWidget& control) {
   if (qobject_cast<const QCheckBox*>(&control) || dynamic_cast<const TxCheckBox*>(&control)) return {"check box"};
   if (qobject_cast<const QRadioButton*>(&control)) return {"radio button"};
-  if (qobject_cast<const QAbstractButton*>(&control)) return {"push button", "toggle button"};
+  // A button that stays down (a choice among views) may be told as a box that is ticked.
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+    return button->isCheckable() ? std::vector<std::string>{"toggle button", "check box", "push button"}
+                                 : std::vector<std::string>{"push button", "toggle button"};
   if (qobject_cast<const QComboBox*>(&control)) return {"combo box"};
   if (qobject_cast<const QAbstractSpinBox*>(&control)) return {"spin button"};
   if (qobject_cast<const QLineEdit*>(&control)) return {"text", "password text"};
@@ -58,8 +60,8 @@ std::string RoleName(QAccessible::Role role) {
 
 // The tick a box or a radio button shows; none for other controls.
 std::optional<bool> ShownTick(const QWidget& control) {
-  if (qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control))
-    return static_cast<const QAbstractButton&>(control).isChecked();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&control); button && button->isCheckable())
+    return button->isChecked();
   if (const auto* box = dynamic_cast<const TxCheckBox*>(&control)) return box->Checked();
   return std::nullopt;
 }
@@ -70,7 +72,7 @@ std::string Label(const QWidget& control) {
 
 }  // namespace
 
-std::vector<HeardControl> HearControls(QWidget& window, std::vector<std::string>& faults) {
+std::vector<HeardControl> HearControls(QWidget& window, std::vector<std::string>& faults, const std::vector<QWidget*>& only) {
   std::optional<HeardWindow> bus;
   if (AccessibilityBusInUse()) {
     std::string error;
@@ -82,7 +84,7 @@ std::vector<HeardControl> HearControls(QWidget& window, std::vector<std::string>
   }
   // The controls that show and take the focus.
   std::vector<QWidget*> controls;
-  for (QWidget* control : window.findChildren<QWidget*>())
+  for (QWidget* control : only.empty() ? window.findChildren<QWidget*>() : QList<QWidget*>(only.begin(), only.end()))
     if (control->window() == &window && control->isVisible() && (control->focusPolicy() & Qt::TabFocus) &&
         !control->focusProxy())
       controls.push_back(control);
@@ -123,21 +125,18 @@ std::vector<HeardControl> HearControls(QWidget& window, std::vector<std::string>
     }
     heard.push_back(told);
   }
-  // The pages of a page stack that do not show are not heard as showing.
-  for (QStackedWidget* stack : window.findChildren<QStackedWidget*>()) {
-    if (stack->window() != &window || !stack->isVisible()) continue;
-    for (int i = 0; i < stack->count(); ++i) {
-      QWidget* page = stack->widget(i);
-      if (!page || i == stack->currentIndex()) continue;
-      bool showing = false;
-      if (bus) {
-        showing = bus->count(BusId(*page)) > 0;
-      } else if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(page)) {
-        showing = !face->state().invisible;
-      }
-      if (showing)
-        faults.push_back("the hidden page " + Label(*page) + " of " + Label(*stack) + " is heard as showing");
+  // What does not show (a page of a page stack behind the one in front, a page the window keeps
+  // hidden) is not heard as showing: a reader's review would read it.
+  for (QWidget* hidden : window.findChildren<QWidget*>()) {
+    if (hidden->window() != &window || hidden->isVisible() || !hidden->parentWidget() || !hidden->parentWidget()->isVisible())
+      continue;
+    bool showing = false;
+    if (bus) {
+      showing = bus->count(BusId(*hidden)) > 0;
+    } else if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(hidden)) {
+      showing = !face->state().invisible;
     }
+    if (showing) faults.push_back("the hidden " + Label(*hidden) + " is heard as showing");
   }
   return heard;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class QWidget;
+#include <QWidget>
 
 namespace e2e {
 
@@ -19,8 +19,9 @@ struct HeardControl {
 };
 
 // The controls of `window` (those that show and take the focus) as a reader hears them; `faults` gets each one heard with another role than its kind's, unnamed,
-// named other than its caption, or with another tick than it shows, and each hidden page heard
-// as showing.
-std::vector<HeardControl> HearControls(QWidget& window, std::vector<std::string>& faults);
+// named other than its caption, or with another tick than it shows, and each hidden widget (a
+// page behind the one in front) heard as showing. With `only`, those of its controls alone.
+std::vector<HeardControl> HearControls(QWidget& window, std::vector<std::string>& faults,
+                                       const std::vector<QWidget*>& only = {});
 
 }  // namespace e2e

@@ -203,6 +203,7 @@ int CheckHeardTables(WindowDriver& w, const std::vector<std::string>& sheets, co
   }
   std::printf("screen reader: %s: %d column(s) of %s heard%s\n", label.c_str(), columns,
               checked.join(QStringLiteral(", ")).toStdString().c_str(), bus ? " over the accessibility bus" : "");
+  std::fflush(stdout);
   return columns;
 }
 

@@ -3,6 +3,7 @@
 // statistics list, in the units of the first start and again in another system's units.
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -15,7 +16,10 @@
 #include "AnalysisDataSets.h"
 #include "HeardControls.h"
 #include "HeardTables.h"
+#include "Controls.h"
 #include "PlotComponent.h"
+#include "ShownPreview.h"
+#include "editors/RbExpressionBuilder.h"
 #include "pages/AnalysisPages.h"
 #include "pages/StatisticsPage.h"
 #include "Scenarios.h"
@@ -95,14 +99,15 @@ void HearEveryTable(Session& session, WindowDriver& w, const std::array<int, 4>&
 
 // The controls of a window (a dialog) as a reader hears them, each told on a line of its own;
 // their faults through `w`.
-void HearWindow(QWidget& window, const std::string& where, WindowDriver& w) {
+void HearWindow(QWidget& window, const std::string& where, WindowDriver& w, const std::vector<QWidget*>& only = {}) {
   std::vector<std::string> faults;
-  const std::vector<HeardControl> heard = HearControls(window, faults);
+  const std::vector<HeardControl> heard = HearControls(window, faults, only);
   for (const HeardControl& control : heard)
     std::printf("screen reader: %s: %s \"%s\"%s (%s)\n", where.c_str(), control.role.c_str(), control.name.c_str(),
                 control.checked.empty() ? "" : (", " + control.checked).c_str(), control.control.c_str());
   for (const std::string& fault : faults) w.Fail(where + ": " + fault);
   if (heard.empty()) w.Fail(where + ": no control was heard");
+  std::fflush(stdout);
 }
 
 // A modal window the program opens on `open`, heard as it shows, then closed.
@@ -113,6 +118,7 @@ void HearModal(Session& session, WindowDriver& w, const std::string& caption, co
     QApplication::processEvents();
     HearWindow(window, caption, w);
     if (auto* dialog = qobject_cast<QDialog*>(&window)) dialog->reject();
+    else if (auto* form = dynamic_cast<TForm*>(&window)) form->SetModalResult(mrCancel);
     else window.close();
   });
   open();
@@ -141,6 +147,40 @@ Scenario ScreenReaderScenario() {
                        auto* plot = dynamic_cast<TxXYPlot*>(w.Find("ZuriCurve_Plot"));
                        if (!plot) return w.Fail("no flow function graph");
                        HearModal(session, w, "Plot", [plot] { plot->MasterManager().ShowEditor(); });
+                       // The point choices of the flow function's results: radio buttons, the chosen one
+                       // checked.
+                       w.ShowSheet("tbsht_FL1ResDat");
+                       std::vector<QWidget*> points;
+                       for (const char* name : {"rbtn_btnpts0", "rbtn_overpts0", "rbtn_btnpts1", "rbtn_overpts1", "rbtn_btnpts2",
+                                                "rbtn_overpts2", "rbtn_btnpts3", "rbtn_overpts3"})
+                         if (QWidget* choice = w.Find(name); choice && choice->isVisible()) points.push_back(choice);
+                       if (points.empty()) w.Fail("no point choice shows with the flow function's results");
+                       else HearWindow(w.Window(), "Analysis page", w, points);
+                     }});
+  // The report's preview (its page buttons by what they do) and the report designer's
+  // Expression Builder (its pages behind the one in front not heard).
+  s.steps.push_back({"heard-preview", [](Session&, WindowDriver& w) {
+                       w.ShowPage("tbsht_Analysis");
+                       auto heard = std::make_shared<bool>(false);
+                       QTimer look;
+                       QObject::connect(&look, &QTimer::timeout, [&look, heard, &w] {
+                         TRbStandardPreview* preview = ShownPreviewWithPages();
+                         if (!preview) return;
+                         look.stop();
+                         *heard = true;
+                         HearWindow(*preview, "Print Preview", w);
+                         preview->close();
+                       });
+                       look.start(50);
+                       w.Click("btn_Report");
+                       w.WaitFor([heard] { return *heard && !ShownPreviewWithPages(); }, 30000);
+                       if (!*heard) w.Fail("View Report showed no preview");
+                     }});
+  s.steps.push_back({"heard-expression-builder", [](Session& session, WindowDriver& w) {
+                       HearModal(session, w, "Expression Builder", [] {
+                         std::string expression;
+                         ShowExpressionBuilder("Price:", expression, nullptr, nullptr, nullptr);
+                       });
                      }});
   // Units of another system chosen (in force from the next start).
   s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
