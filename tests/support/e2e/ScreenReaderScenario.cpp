@@ -2,7 +2,9 @@
 // Statistics pages, with a data set of each test type open, the four compared and three in the
 // statistics list, in the units of the first start and again in another system's units.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -17,6 +19,9 @@
 #include "HeardControls.h"
 #include "HeardTables.h"
 #include "Controls.h"
+#include "Dialogs.h"
+#include "QtDialogService.h"
+#include "RecordingPrintDevice.h"
 #include "PlotComponent.h"
 #include "ShownPreview.h"
 #include "editors/RbExpressionBuilder.h"
@@ -175,6 +180,58 @@ Scenario ScreenReaderScenario() {
                        w.Click("btn_Report");
                        w.WaitFor([heard] { return *heard && !ShownPreviewWithPages(); }, 30000);
                        if (!*heard) w.Fail("View Report showed no preview");
+                     }});
+  // The print dialog of the desktop (with two printers known): the page-set chooser by its
+  // caption, the options button by what it shows after each click, and in the printer's
+  // properties the unit of the paper's size.
+  s.steps.push_back({"heard-print-dialog", [](Session& session, WindowDriver& w) {
+                       TQtDialogService qt;
+                       TRecordingPrintDevice device;
+                       device.PrinterNames = {"Office", "Lab Laser"};
+                       TPrintDialog dialog;
+                       dialog.Printer = &device;
+                       dialog.PageNumbers = true;
+                       auto heard = std::make_shared<bool>(false);
+                       session.ExpectModal("Print", [heard, &w](QWidget& box) {
+                         *heard = true;
+                         QApplication::processEvents();
+                         auto* pageSet = box.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+                         if (!pageSet) w.Fail("Print: no page-set chooser");
+                         HearWindow(box, "Print", w);
+                         QPushButton* more = nullptr;
+                         for (QPushButton* button : box.findChildren<QPushButton*>())
+                           if (button->isVisible() && button->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Options")))
+                             more = button;
+                         if (!more) {
+                           w.Fail("Print: no options button");
+                         } else {
+                           more->click();
+                           QApplication::processEvents();
+                           // Its options show (the page-set chooser among them): all heard again.
+                           HearWindow(box, "Print, " + more->text().remove(QLatin1Char('&')).toStdString(), w);
+                           if (!pageSet || !pageSet->isVisible()) w.Fail("Print: the page-set chooser does not show with the options");
+                         }
+                         auto* properties = box.findChild<QPushButton*>(QStringLiteral("properties"));
+                         if (properties && properties->isEnabled()) {
+                           auto seen = std::make_shared<bool>(false);
+                           QTimer::singleShot(0, [seen, &box, &w] {
+                             QWidget* shown = QApplication::activeModalWidget();
+                             if (!shown || shown == &box) return;
+                             *seen = true;
+                             QApplication::processEvents();
+                             // The unit of the paper's size (the desktop's own dialog names the rest).
+                             auto* unit = shown->findChild<QComboBox*>(QStringLiteral("unitCombo"));
+                             if (!unit) w.Fail("Printer Properties: no unit chooser");
+                             else HearWindow(*shown, "Printer Properties", w, {unit});
+                             shown->close();
+                           });
+                           properties->click();
+                           if (!*seen) w.Fail("Print: Properties showed no window");
+                         }
+                         if (auto* d = qobject_cast<QDialog*>(&box)) d->reject();
+                       });
+                       qt.ExecutePrintDialog(dialog);
+                       if (!*heard) w.Fail("the print dialog did not show");
                      }});
   s.steps.push_back({"heard-expression-builder", [](Session& session, WindowDriver& w) {
                        HearModal(session, w, "Expression Builder", [] {
