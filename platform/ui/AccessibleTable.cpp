@@ -5,6 +5,7 @@
 #include <QAccessibleInterface>
 #include <QPointer>
 #include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -16,7 +17,7 @@ thread_local bool gMakingQtsOwn = false;
 // cells find the table through the view, which now gives this one) and goes with this one.
 class TAccessibleTable : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
-  TAccessibleTable(QTableView* view, QAccessibleInterface* qts) : view_(view), qts_(qts), qtsId_(QAccessible::uniqueId(qts)) {}
+  TAccessibleTable(QAbstractItemView* view, QAccessibleInterface* qts) : view_(view), qts_(qts), qtsId_(QAccessible::uniqueId(qts)) {}
   ~TAccessibleTable() override {
     if (QAccessible::accessibleInterface(qtsId_) == qts_) QAccessible::deleteAccessibleInterface(qtsId_);
   }
@@ -95,7 +96,7 @@ public:
   }
 
 private:
-  QPointer<QTableView> view_;
+  QPointer<QAbstractItemView> view_;
   QAccessibleInterface* qts_;
   QAccessible::Id qtsId_;
 
@@ -113,8 +114,8 @@ private:
 };
 
 QAccessibleInterface* TableInterface(const QString& className, QObject* object) {
-  if (gMakingQtsOwn || className != QLatin1String("QTableView")) return nullptr;
-  auto* view = qobject_cast<QTableView*>(object);
+  if (gMakingQtsOwn || (className != QLatin1String("QTableView") && className != QLatin1String("QTreeView"))) return nullptr;
+  auto* view = qobject_cast<QAbstractItemView*>(object);
   if (!view) return nullptr;
   gMakingQtsOwn = true;
   QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(object);

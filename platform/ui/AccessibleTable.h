@@ -6,6 +6,7 @@
 // the unit alone for several columns. Here the description is that accessible text too, where
 // the model gives one, read when asked, so it follows a change of units.
 //
-// Installed once for every table view of the process; the interface is Qt's own for the rest
-// (its cells, headers, selection and model changes).
+// Installed once for every table and tree view of the process; the interface is Qt's own for the
+// rest (its cells, headers, selection and model changes), but that it gives no cell outside the
+// table (Qt's would warn of each such question a reader asks).
 void InstallAccessibleTables();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -104,6 +105,24 @@ TEST(AccessibleTable, CellsAndModelChangesAreQtsAsBefore) {
   const QAccessible::Id id = QAccessible::uniqueId(table);
   t.view.reset();
   EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
+// A list of data sets shown as a tree with its columns, still empty: a reader asks it for its
+// columns' headers by the cells of its first row, and gets none, with no warning.
+TEST(AccessibleTable, AnEmptyTreeGivesNoCells) {
+  InstallAccessibleTables();
+  QTreeWidget tree;
+  tree.setHeaderLabels({QStringLiteral("Sample"), QStringLiteral("Date")});
+  tree.show();
+  QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&tree);
+  ASSERT_NE(heard->tableInterface(), nullptr);
+  EXPECT_EQ(heard->tableInterface()->columnCount(), 2);
+  EXPECT_EQ(heard->tableInterface()->cellAt(0, 0), nullptr);
+  EXPECT_EQ(heard->tableInterface()->columnDescription(1).toStdString(), "Date");
+  new QTreeWidgetItem(&tree, {QStringLiteral("Flour"), QStringLiteral("2026-12-17")});
+  tree.doItemsLayout();
+  ASSERT_NE(heard->tableInterface()->cellAt(0, 1), nullptr);
+  EXPECT_EQ(heard->tableInterface()->cellAt(0, 1)->text(QAccessible::Name).toStdString(), "2026-12-17");
 }
 
 }  // namespace
