@@ -24,7 +24,9 @@
 #include "RecordingPrintDevice.h"
 #include "PlotComponent.h"
 #include "ShownPreview.h"
+#include "editors/RbEnvironmentEditor.h"
 #include "editors/RbExpressionBuilder.h"
+#include "expressions/RbEvEnvironment.h"
 #include "pages/AnalysisPages.h"
 #include "pages/StatisticsPage.h"
 #include "Scenarios.h"
@@ -237,6 +239,11 @@ Scenario ScreenReaderScenario() {
                        HearModal(session, w, "Expression Builder", [] {
                          std::string expression;
                          ShowExpressionBuilder("Price:", expression, nullptr, nullptr, nullptr);
+                       });
+                       // The functions editor: its "New entry" page hidden until an entry is added.
+                       HearModal(session, w, "User Defined Functions", [] {
+                         TRbEvEnvironment local;
+                         ShowEnvironmentEditor(&local, false, nullptr);
                        });
                      }});
   // Units of another system chosen (in force from the next start).
