@@ -47,8 +47,10 @@ const std::vector<std::string> kAnalysisDisplayBoxes{"ckbx_RG1", "ckbx_RD1", "ck
                                                      "ckbx_DR1", "ckbx_DD1", "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
 const std::vector<std::string> kComparisonTableSheets{"tbsht_FLCRes", "tbsht_FLCData", "tbsht_FRCRes",    "tbsht_FRCData",
                                                       "tbsht_DCRes",  "tbsht_DCData",  "tbsht_HopperComp"};
-const std::vector<std::string> kComparisonDisplayBoxes{"ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC", "ckbx_FRRC",
-                                                       "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",  "ckbx_HRC"};
+// With the critical arching and rat-hole values among the results.
+const std::vector<std::string> kComparisonDisplayBoxes{"ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC",  "ckbx_FRRC",
+                                                       "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",   "ckbx_HRC",
+                                                       "ckbx_Arch2", "ckbx_Rathole2"};
 const std::vector<std::string> kStatisticsBoxes{"ckbx_FF_Slope", "ckbx_FF_Int", "ckbx_ZuriIndex", "ckbx_Arch_Dim", "ckbx_Rat_Dim"};
 
 void TickAll(WindowDriver& w, const std::vector<std::string>& boxes) {
