@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,8 +18,11 @@
 #include <vector>
 
 #include "AnalysisDataSets.h"
+#include "AccessibleNames.h"
 #include "HeardControls.h"
 #include "HeardTables.h"
+#include "AccessibilityBus.h"
+#include "ComboBox.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "QtDialogService.h"
@@ -247,6 +252,39 @@ Scenario ScreenReaderScenario() {
                          TRbEvEnvironment local;
                          ShowEnvironmentEditor(&local, false, nullptr);
                        });
+                     }});
+  // A chooser whose list is emptied and filled again while a reader listens (as a port list is
+  // refreshed): heard with its new items, the one it shows selected, after the reader had met the
+  // old ones.
+  s.steps.push_back({"heard-refilled-chooser", [](Session&, WindowDriver& w) {
+                       QWidget window;
+                       window.setWindowTitle(QStringLiteral("Ports"));
+                       auto* caption = new QLabel(QStringLiteral("&Port"), &window);
+                       auto* ports = new TComboBox(nullptr, &window);
+                       caption->setBuddy(ports);
+                       auto* column = new QVBoxLayout(&window);
+                       column->addWidget(caption);
+                       column->addWidget(ports);
+                       ports->addItems({QStringLiteral("COM1"), QStringLiteral("COM3"), QStringLiteral("COM4")});
+                       ports->setCurrentIndex(1);
+                       window.show();
+                       w.WaitFor([&window] { return window.isVisible(); }, 2000);
+                       const auto hear = [&w, ports](const std::string& when) {
+                         std::string error;
+                         if (!AccessibilityBusInUse()) {
+                           for (const std::string& fault : SpokenFaults(*ports)) w.Fail("Port " + when + ": " + fault);
+                           return;
+                         }
+                         const std::optional<HeardWindow> heard = ReadAccessibilityBus(error);
+                         if (!heard) return w.Fail("Port " + when + ": " + error);
+                         for (const std::string& fault : HeardFaults(*ports, *heard)) w.Fail("Port " + when + ": " + fault);
+                       };
+                       hear("as made");
+                       ports->clear();
+                       ports->addItems({QStringLiteral("COM2"), QStringLiteral("COM5"), QStringLiteral("COM7"), QStringLiteral("COM9")});
+                       ports->setCurrentIndex(2);
+                       hear("refilled");
+                       std::printf("screen reader: a chooser refilled heard as showing %s\n", ports->currentText().toStdString().c_str());
                      }});
   // Units of another system chosen (in force from the next start).
   s.steps.push_back({"other-units", [](Session& session, WindowDriver& w) {
