@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader hears of the program over the desktop's accessibility bus (AT-SPI), read
 // by a process of its own through the bus's client library, as a screen reader reads it: the
-// window's objects that show, with their roles, names, texts and a combo box's selected items.
+// window's objects that show, with their roles, names, texts, a combo box's selected items, a
+// box's or radio button's tick and a table's column headers and descriptions.
 // Unlike Qt's in-process accessibility, this is what leaves the program: what the bridge exports
 // of each interface, and nothing it drops.
 //
