@@ -58,6 +58,12 @@ QVariant TRawDataGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TRawDataGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::AccessibleTextRole && orientation == Qt::Horizontal) {
+    const QString unit = headerData(section, orientation, Qt::DisplayRole).toString().simplified();
+    const QString caption = captionOver_ ? captionOver_(section).simplified() : QString();
+    if (caption.isEmpty() || caption == unit) return unit;
+    return unit.isEmpty() ? caption : caption + QLatin1Char(' ') + unit;
+  }
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   if (section == 0) return QStringLiteral("#");

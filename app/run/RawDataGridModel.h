@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 #include "DatasetTableModel.h"
 
@@ -21,6 +22,10 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
+  // The caption the window shows over a column (its header row's label): a screen reader hears
+  // each column's title as the caption with the unit ("Stress (kPa)"), read when asked.
+  void SetCaptionOver(std::function<QString(int column)> captionOver) { captionOver_ = std::move(captionOver); }
+
 private:
   void MapColumns();
 
@@ -28,4 +33,5 @@ private:
   std::array<int, kColumns> sourceColumn_{};  // -1: none
   std::array<QString, kColumns> titles_;
   std::array<bool, kColumns> titled_{};
+  std::function<QString(int)> captionOver_;
 };

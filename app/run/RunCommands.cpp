@@ -1,5 +1,7 @@
 #include "RunCommands.h"
 
+#include <QLabel>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +45,13 @@ void TRunCommands::Attach(InstrumentSide& side, TestSetup& setup, TData_Module& 
   // The raw readings of the run stay in memory in the raw-data query, shown in RawDataGrid.
   AttachRawDataQuery(module, raw);
   if (auto* grid = widgets_.As<QTableView>("RawDataGrid")) {
-    rawModel_ = new TRawDataGridModel(module.Qry_RawData, grid);
+    auto* model = new TRawDataGridModel(module.Qry_RawData, grid);
+    rawModel_ = model;
+    // Each column's caption is the label of the header row over it.
+    model->SetCaptionOver([this](int column) {
+      const auto* caption = widgets_.As<QLabel>("hdr_RawData_Section" + std::to_string(column));
+      return caption ? caption->text() : QString();
+    });
     grid->setModel(rawModel_);
   }
 

@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <set>
 
+#include "AccessibleRadioButton.h"
 #include "AccessibleTabRow.h"
+#include "AccessibleTable.h"
 #include "ComboBox.h"
 #include "DkDock.h"
 #include "DkToolWindow.h"
@@ -561,6 +563,7 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   }
   if (Is(e, "TDBGrid")) {
     // Bound to its dataset by the view that owns it.
+    InstallAccessibleTables();
     auto* grid = new QTableView(into);
     grid->verticalHeader()->hide();
     // Tab moves on to the next control (the arrows move between the cells): a table that kept
@@ -591,7 +594,11 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
   }
   // Boxes and buttons keep their whole captions: the layout does not shrink them below them.
   if (Is(e, "TCheckBox")) return WholeCaption(new QCheckBox(QUtf8(e.Caption), into));
-  if (Is(e, "TRadioButton")) return WholeCaption(new QRadioButton(QUtf8(e.Caption), into));
+  if (Is(e, "TRadioButton")) {
+    // Heard as a radio button also where it sits alone in its container.
+    InstallAccessibleRadioButtons();
+    return WholeCaption(new QRadioButton(QUtf8(e.Caption), into));
+  }
   if (Is(e, "TLabel")) return new QLabel(QUtf8(e.Caption), into);
   if (Is(e, "TButton")) {
     auto* button = new QPushButton(QUtf8(e.Caption), into);

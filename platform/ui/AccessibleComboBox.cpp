@@ -32,6 +32,20 @@ void MarkShownItemForReader(QComboBox* combo) {
   if (QAccessible::isActive()) MarkShownItem(combo);
 }
 
+// The list's items as a reader has them made afresh after the list is emptied or filled: Qt's
+// interface for the list keeps the cells it made by their place in the list, and is told of the
+// model's changes only while the platform's accessibility is active; a reader asking later for
+// the new items got the cells of the old ones (unnamed, none selected). The list's interface
+// drops its cells (they are made again when asked), and a listening reader is told of the reset.
+void ForgetListCells(QComboBox* combo) {
+  QAbstractItemView* view = combo->view();
+  if (!view) return;
+  QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
+  if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view); list && list->tableInterface())
+    list->tableInterface()->modelChange(&reset);
+  if (QAccessible::isActive()) QAccessible::updateAccessibility(&reset);
+}
+
 // A non-editable chooser's shown item is also offered as read-only text: the bus exports the
 // text of an object that has it, and a screen reader reads a combo box's value from it (an
 // editable chooser's text is its line edit's, a child of its own).
@@ -42,6 +56,12 @@ public:
     // selection follows the shown item from here on.
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { MarkShownItemForReader(combo); });
     QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, [combo] { MarkShownItemForReader(combo); });
+    QAbstractItemModel* model = combo->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, [combo] { ForgetListCells(combo); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, [combo] { ForgetListCells(combo); });
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, combo, [combo] { ForgetListCells(combo); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, combo, [combo] { ForgetListCells(combo); });
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, combo, [combo] { ForgetListCells(combo); });
     MarkShownItemForReader(combo);
   }
 

@@ -1,7 +1,9 @@
 #include "Application.h"
 
 #include "AccessibleComboBox.h"
+#include "AccessibleRadioButton.h"
 #include "AccessibleTabRow.h"
+#include "AccessibleTable.h"
 #include "RelayedKeyStamps.h"
 
 #include <QApplication>
@@ -87,6 +89,11 @@ void TApplication::Init() {
   InstallAccessibleComboBoxes();
   // Every tab row is heard by what it chooses among, with the tab in front as its value.
   InstallAccessibleTabRows();
+  // Every table's columns are described to a reader by their headers as heard.
+  InstallAccessibleTables();
+  // Every radio button is heard as one, also one that sits alone in its container (its partner
+  // kept by the page): before any is made, so none is first heard as a check box.
+  InstallAccessibleRadioButtons();
   // Keys a screen reader's desktop relays keep the time stamps the program knows them by.
   TRelayedKeyStamps::Install();
   impl_->dispatcher = std::make_unique<QObject>();

@@ -23,6 +23,33 @@ void PairCaptions(QWidget& window) {
     auto* combo = window.findChild<QComboBox*>(QLatin1String(chooser));
     if (caption && combo && !caption->buddy()) caption->setBuddy(combo);
   }
+  // The page range's fields stand after the radio buttons that caption them ("Pages from" [ ]
+  // "to" [ ], "Pages" [ ]): without a name of their own a reader heard the box's title, "Print
+  // range", for all three.
+  const auto captionOf = [](const QAbstractButton* button) { return button ? button->text().remove(QLatin1Char('&')) : QString(); };
+  const QString from = captionOf(window.findChild<QAbstractButton*>(QStringLiteral("printRange")));
+  const std::pair<const char*, QString> kRangeFields[] = {
+      {"from", from}, {"pagesLineEdit", captionOf(window.findChild<QAbstractButton*>(QStringLiteral("pagesRadioButton")))}};
+  for (const auto& [name, caption] : kRangeFields)
+    if (auto* field = window.findChild<QWidget*>(QLatin1String(name)); field && !caption.isEmpty() && field->accessibleName().isEmpty())
+      field->setAccessibleName(caption);
+  // The last page's field: the "to" just before it after the first word of "Pages from" ("Pages
+  // to"). Its label has no name of its own: the one to its left in the same row.
+  auto* to = window.findChild<QWidget*>(QStringLiteral("to"));
+  QLabel* toLabel = nullptr;
+  for (QObject* sibling : to ? to->parentWidget()->children() : QObjectList()) {
+    auto* label = qobject_cast<QLabel*>(sibling);
+    if (!label || label->buddy() || label->text().isEmpty()) continue;
+    const QRect at = label->geometry();
+    if (at.right() <= to->geometry().left() && at.bottom() >= to->geometry().top() && at.top() <= to->geometry().bottom() &&
+        (!toLabel || at.right() > toLabel->geometry().right()))
+      toLabel = label;
+  }
+  if (to && toLabel && to->accessibleName().isEmpty()) {
+    const QString words = from.section(QLatin1Char(' '), 0, -2);
+    const QString toText = toLabel->text().remove(QLatin1Char('&'));
+    to->setAccessibleName(words.isEmpty() ? toText : words + QLatin1Char(' ') + toText);
+  }
   // The unit of the page's width and height stands without a caption.
   if (auto* unit = window.findChild<QComboBox*>(QStringLiteral("unitCombo")); unit && unit->accessibleName().isEmpty())
     unit->setAccessibleName(QStringLiteral("Unit"));

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "AccessibleTable.h"
 #include "Application.h"
 #include "MaskEdit.h"
 
@@ -39,6 +40,7 @@ private:
 };
 
 TStringGrid::TStringGrid(TComponent* owner, QWidget* parent) : QTableWidget(5, 5, parent), TComponent(owner) {
+  InstallAccessibleTables();
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,9 +9,11 @@
 #
 # Every object that shows is listed with its role, its name, whether it takes the focus, its
 # text where it offers text, for a combo box the items its list marks selected and, for a page
-# tab list, the tabs that show ("tabs") and those marked selected ("selected"). "id" is the
-# last part of its object path. Tables' and lists' cells are not gone into (only a combo box's
-# list is). Waits up to --wait seconds (10) for the program to appear on the bus; exits 3 when it
+# tab list, the tabs that show ("tabs") and those marked selected ("selected"); a check box's,
+# radio button's or toggle button's tick ("checked"); a table's column headers as a screen reader
+# asks for them ("columns": for each column the name of its header object, null where there is
+# none, and its description). "id" is the last part of its object path. Tables' and lists' cells
+# are not gone into (only a combo box's list is). Waits up to --wait seconds (10) for the program to appear on the bus; exits 3 when it
 # does not, 2 when the bus cannot be read.
 import json
 import sys
@@ -26,6 +28,7 @@ except (ImportError, ValueError) as error:
     sys.exit(2)
 
 CELL_HOLDERS = {'table', 'tree table', 'list', 'tree', 'list box'}
+CHECKABLE = {'check box', 'radio button', 'toggle button', 'check menu item', 'radio menu item'}
 
 
 def application(pid, wait):
@@ -72,6 +75,15 @@ def shown_tabs(row):
     return shown, selected
 
 
+def columns(table):
+    heard = []
+    for column in range(Atspi.Table.get_n_columns(table)):
+        header = Atspi.Table.get_column_header(table, column)
+        heard.append({'header': header.get_name() if header is not None else None,
+                      'description': Atspi.Table.get_column_description(table, column)})
+    return heard
+
+
 def walk(node, found):
     states = node.get_state_set()
     role = node.get_role_name()
@@ -89,6 +101,10 @@ def walk(node, found):
         entry['selected'] = selected_items(node)
     if role == 'page tab list':
         entry['tabs'], entry['selected'] = shown_tabs(node)
+    if role in CHECKABLE:
+        entry['checked'] = states.contains(Atspi.StateType.CHECKED)
+    if 'Table' in node.get_interfaces():
+        entry['columns'] = columns(node)
     found.append(entry)
     if role in CELL_HOLDERS:
         return

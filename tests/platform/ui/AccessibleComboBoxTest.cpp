@@ -80,6 +80,59 @@ TEST(AccessibleComboBox, NameTextAndSelectedItemFollowTheShownItem) {
   EXPECT_EQ(c.Selected(), QStringList{});
 }
 
+// A list emptied and filled again while a reader listens (a unit table rebuilt, a port list
+// refreshed): the reader, which has already looked at the items, hears the new ones by their
+// names and the shown one marked selected, not the cells it had of the items gone.
+TEST(AccessibleComboBox, AListRefilledIsHeardByItsNewItems) {
+  Chooser c;
+  c.combo->setCurrentIndex(1);
+  ASSERT_EQ(c.Selected(), QStringList{QStringLiteral("psf")});  // the reader has met the old items
+  struct Refill {
+    const char* what;
+    std::function<void(QComboBox&)> refill;
+    QStringList items;
+    const char* shown;
+  };
+  const Refill refills[] = {
+      {"cleared and added to",
+       [](QComboBox& combo) {
+         combo.clear();
+         combo.addItems({QStringLiteral("Pa"), QStringLiteral("kPa"), QStringLiteral("MPa"), QStringLiteral("bar")});
+         combo.setCurrentIndex(2);
+       },
+       {"Pa", "kPa", "MPa", "bar"},
+       "MPa"},
+      {"items removed one by one and inserted",
+       [](QComboBox& combo) {
+         while (combo.count() > 0) combo.removeItem(0);
+         combo.insertItem(0, QStringLiteral("psi"));
+         combo.insertItem(0, QStringLiteral("psf"));
+         combo.setCurrentIndex(1);
+       },
+       {"psf", "psi"},
+       "psi"},
+      {"fewer items, the shown one kept",
+       [](QComboBox& combo) {
+         combo.removeItem(0);
+         combo.setCurrentIndex(0);
+       },
+       {"psi"},
+       "psi"},
+  };
+  for (const Refill& step : refills) {
+    SCOPED_TRACE(step.what);
+    step.refill(*c.combo);
+    ASSERT_EQ(c.combo->currentText().toStdString(), step.shown);
+    EXPECT_EQ(c.Text().toStdString(), step.shown);
+    EXPECT_EQ(c.Selected(), QStringList{QString::fromLatin1(step.shown)});
+    QAccessibleInterface* list = c.Heard()->child(0);
+    ASSERT_NE(list, nullptr);
+    QStringList heard;
+    for (int i = 0; i < list->childCount(); ++i) heard << (list->child(i) ? list->child(i)->text(QAccessible::Name) : QString());
+    EXPECT_EQ(heard, step.items);
+  }
+}
+
 // An editable chooser's text is its line edit's (a child of its own), not a text of the chooser.
 TEST(AccessibleComboBox, AnEditableChooserLeavesItsTextToItsLineEdit) {
   Chooser c;

@@ -223,11 +223,13 @@ TEST(PrintDialog, QtDialogControlsAreHeardByWhatTheyShow) {
   dialog.Printer = device.get();
   dialog.PageNumbers = true;
   QString pageSet, unit;
-  std::vector<std::string> options;
+  std::vector<std::string> options, range;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!box) return;
     pageSet = HeardName(box->findChild<QComboBox*>(QStringLiteral("pageSetCombo")));
+    for (const char* field : {"from", "to", "pagesLineEdit"})
+      range.push_back(HeardName(box->findChild<QWidget*>(QLatin1String(field))).toStdString());
     QPushButton* more = nullptr;
     for (QPushButton* button : box->findChildren<QPushButton*>())
       if (button->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Options"))) more = button;
@@ -251,6 +253,7 @@ TEST(PrintDialog, QtDialogControlsAreHeardByWhatTheyShow) {
   });
   EXPECT_FALSE(qt.ExecutePrintDialog(dialog));
   EXPECT_EQ(pageSet.toStdString(), "Page Set:");
+  EXPECT_EQ(range, (std::vector<std::string>{"Pages from", "Pages to", "Pages"}));
   EXPECT_EQ(options, (std::vector<std::string>{"Options >>", "Options << / Options <<", "Options >> / Options >>"}));
   EXPECT_EQ(unit.toStdString(), "Unit");
 }

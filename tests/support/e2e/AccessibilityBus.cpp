@@ -32,13 +32,12 @@ QString BusPython() {
                                                                : QStringLiteral("python3");
 }
 
-// The object path's last part of the bus object the bridge makes for `control`.
+}  // namespace
+
 QString BusId(const QWidget& control) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&control));
   return face ? QString::number(QAccessible::uniqueId(face)) : QString();
 }
-
-}  // namespace
 
 bool AccessibilityBusInUse() {
   const char* bus = std::getenv("SARNIX_ACCESSIBILITY_BUS");
@@ -88,6 +87,18 @@ std::optional<HeardWindow> ReadAccessibilityBus(std::string& error) {
       QStringList tabs;
       for (const QJsonValue& tab : entry.value(QStringLiteral("tabs")).toArray()) tabs << tab.toString();
       object.tabs = tabs;
+    }
+    if (entry.contains(QStringLiteral("checked"))) object.checked = entry.value(QStringLiteral("checked")).toBool();
+    if (entry.contains(QStringLiteral("columns"))) {
+      std::vector<HeardColumn> columns;
+      for (const QJsonValue& item : entry.value(QStringLiteral("columns")).toArray()) {
+        const QJsonObject column = item.toObject();
+        HeardColumn heardColumn;
+        if (column.value(QStringLiteral("header")).isString()) heardColumn.header = column.value(QStringLiteral("header")).toString();
+        heardColumn.description = column.value(QStringLiteral("description")).toString();
+        columns.push_back(heardColumn);
+      }
+      object.columns = columns;
     }
     heard[entry.value(QStringLiteral("id")).toString()] = object;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader hears of the program over the desktop's accessibility bus (AT-SPI), read
 // by a process of its own through the bus's client library, as a screen reader reads it: the
-// window's objects that show, with their roles, names, texts and a combo box's selected items.
+// window's objects that show, with their roles, names, texts, a combo box's selected items, a
+// box's or radio button's tick and a table's column headers and descriptions.
 // Unlike Qt's in-process accessibility, this is what leaves the program: what the bridge exports
 // of each interface, and nothing it drops.
 //
@@ -20,6 +21,13 @@ class QWidget;
 
 namespace e2e {
 
+// A table's column as a screen reader asks for it: the name of its header object (none where the
+// table gives none) and its description.
+struct HeardColumn {
+  std::optional<QString> header;
+  QString description;
+};
+
 // One object as the bus tells it.
 struct HeardObject {
   QString role;
@@ -28,6 +36,8 @@ struct HeardObject {
   std::optional<QString> text;         // where it offers text
   std::optional<QStringList> selected;  // a combo box's items (a tab row's tabs) marked selected
   std::optional<QStringList> tabs;      // a tab row's tabs that show
+  std::optional<bool> checked;          // a check box's, radio button's or toggle button's tick
+  std::optional<std::vector<HeardColumn>> columns;  // a table's columns
 };
 
 // The objects that show, by the last part of their object path.
@@ -35,6 +45,9 @@ using HeardWindow = std::map<QString, HeardObject>;
 
 // Whether this run reads the accessibility bus: it was started with one, on a real display.
 bool AccessibilityBusInUse();
+
+// The last part of the object path of the bus object the bridge makes for `control`.
+QString BusId(const QWidget& control);
 
 // The program's objects read from the bus now; the program's events are handled meanwhile (the
 // bus asks the program for each answer). Empty, with `error` told, when the bus cannot be read.

@@ -32,6 +32,7 @@ ScenarioRegistry::ScenarioRegistry() {
   Add(DataManagementScenario());
   Add(TemplatesScenario());
   Add(KeyboardScenario());
+  Add(ScreenReaderScenario());
   // The window size a lab's smaller screens leave.
   Add(KeyboardScenario(QSize(1100, 700)));
 }

@@ -131,5 +131,9 @@ Scenario TemplatesScenario();
 // runs them. With a `window` size, the same in the main window made that size (on a real
 // display), named "keyboard-<width>x<height>".
 Scenario KeyboardScenario(QSize window = {});
+// What a screen reader hears of every results and data table of the Analysis, Comparison and
+// Statistics pages (HeardTables.h) with a data set of each test type open, the four compared and
+// three in the statistics list; again after a restart in another system's units.
+Scenario ScreenReaderScenario();
 
 }  // namespace e2e
