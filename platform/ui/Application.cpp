@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "StandardIconCache.h"
 
 #include "AccessibleComboBox.h"
 #include "AccessibleTabRow.h"
@@ -86,6 +87,8 @@ void TApplication::Init() {
   InstallAccessibleComboBoxes();
   // Every tab row is heard by what it chooses among, with the tab in front as its value.
   InstallAccessibleTabRows();
+  // The icons every toolbar asks the style for are made once.
+  TStandardIconCache::Install();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);
