@@ -21,13 +21,26 @@ inline std::vector<std::function<void()>>& BenchAppEndings() {
   return endings;
 }
 
-inline TApplication& BenchApp() {
+// The platform bench_app was started with (QT_QPA_PLATFORM as its caller set it), read before
+// the application object sets its own: the start-up children run on it, offscreen when none was
+// set.
+inline const std::string& CallersPlatform() {
+  static const std::string platform = [] {
+    const char* set = std::getenv("QT_QPA_PLATFORM");
+    return std::string(set && *set ? set : "offscreen");
+  }();
+  return platform;
+}
+inline const std::string& kCallersPlatformRead = CallersPlatform();
+
+// Offscreen, or, for a start-up child, on the caller's platform.
+inline TApplication& BenchApp(bool onCallersPlatform = false) {
   static int argc = 1;
   static char name[] = "bench_app";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<TApplication>& app = BenchAppObject();
   if (!app) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", onCallersPlatform ? CallersPlatform().c_str() : "offscreen", 1);
     app = std::make_unique<TApplication>(argc, argv);
   }
   return *app;
@@ -41,8 +54,8 @@ T& KeepForTheRun(std::unique_ptr<T> object) {
   return *kept;
 }
 
-// bench_app started as a start-up child (see StartUpBench.cpp): starts `which` ("program" or
-// "window") on the installed roots at `root` and reports its CPU time on `fd` once shown.
+// bench_app started as a start-up child (see StartUpBench.cpp): starts `which` ("program",
+// "window" or "empty") on the installed roots at `root` and reports its CPU time on `fd` once shown.
 int RunStartUpChild(const std::string& which, const std::string& root, int fd);
 
 // bench_app started as a first-Open child (see OpenOnTheWindowBench.cpp): one Open of a data set

@@ -3,7 +3,8 @@
 // database of 1,000 data sets, next to the data module's start alone on the same database.
 // The same start-up as a process of its own (process start, application object, main window
 // shown), next to a plain Qt main window started the same way: both run this program anew
-// (bench_app --start-up-child=program|window ROOT FD), which reports its CPU time on the pipe
+// (bench_app --start-up-child=program|window|empty ROOT FD) on the platform bench_app was
+// started with (QT_QPA_PLATFORM, offscreen when unset), and report their CPU time on the pipe
 // FD once the window is shown; the figure is the time from the spawn to that report. Under
 // `valgrind --tool=callgrind --trace-children=yes` each child also dumps its instruction count
 // at that report: part 1 of its profile (callgrind.out.PID.1) is the start to the window shown,
@@ -41,6 +42,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Application.h"
 #include "BenchApp.h"
@@ -140,9 +143,17 @@ ChildStart StartChild(const std::string& which, const std::string& root) {
   const std::string fd = std::to_string(fds[1]);
   char* argv[] = {exe, const_cast<char*>(mode.c_str()), const_cast<char*>(root.c_str()), const_cast<char*>(fd.c_str()),
                   nullptr};
+  // The child runs on the platform bench_app was started with, not on the offscreen one this
+  // process's application object set for itself.
+  const std::string platform = "QT_QPA_PLATFORM=" + CallersPlatform();
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(*e);
+  env.push_back(const_cast<char*>(platform.c_str()));
+  env.push_back(nullptr);
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, exe, nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&pid, exe, nullptr, nullptr, argv, env.data()) != 0) {
     close(fds[0]);
     close(fds[1]);
     return {};
@@ -272,7 +283,7 @@ int RunStartUpChild(const std::string& which, const std::string& root, int fd) {
     return report() && reportSettled() ? 0 : 1;
   }
   if (which != "program") return 2;
-  App();
+  BenchApp(true);
   VirtualFtdiDriver driver;  // no converter attached
   MainFormOptions options;
   options.folders = {[root] { return root + "/appdata"; }, [root] { return root + "/shared"; },
