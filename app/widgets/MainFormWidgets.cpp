@@ -41,6 +41,7 @@
 #include "PlotComponent.h"
 #include "PlotDesigns.h"
 #include "StringGrid.h"
+#include "WarningSign.h"
 #include "ToolButtonFocusStyle.h"
 #include "xLed.h"
 #include "run/LogCap.h"
@@ -621,13 +622,9 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     return memo;
   }
   if (Is(e, "TImage")) {
-    // The unit warning icons: the style's warning sign, hidden as designed.
-    auto* image = new QLabel(into);
-    // A desktop's style looks the sign up in the icon theme each time it is asked: ask once.
-    if (warningSign_.isNull()) warningSign_ = image->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
-    image->setPixmap(warningSign_);
-    image->hide();
-    return image;
+    // The unit warning icons: the style's warning sign, hidden as designed, asked of the style
+    // once, at the first show of one of them.
+    return new TWarningSign(warningSign_, into);
   }
   // The connection light: a round lamp in a raised bevel, lit while connected.
   if (Is(e, "TxLed")) {

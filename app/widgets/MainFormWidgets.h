@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,7 +108,8 @@ private:
   QWidget* lastParent_ = nullptr;
   class QBoxLayout* openRow_ = nullptr;  // the row a following unit label or button joins
   bool rowOfButtons_ = false;
-  QPixmap warningSign_;  // the style's warning sign, asked of the style once for every unit warning
+  // The style's warning sign, asked of the style once for every warning, at the first one shown.
+  std::shared_ptr<QPixmap> warningSign_ = std::make_shared<QPixmap>();
 };
 
 // The nine standard test methods of StandardGrp, in the order of the built-in templates.

@@ -21,13 +21,25 @@ inline std::vector<std::function<void()>>& BenchAppEndings() {
   return endings;
 }
 
+// The platform bench_app was started with (QT_QPA_PLATFORM as its caller set it), read before
+// anything sets it: the benchmarks and the start-up children run on it, offscreen when none was
+// set.
+inline const std::string& CallersPlatform() {
+  static const std::string platform = [] {
+    const char* set = std::getenv("QT_QPA_PLATFORM");
+    return std::string(set && *set ? set : "offscreen");
+  }();
+  return platform;
+}
+inline const std::string& kCallersPlatformRead = CallersPlatform();
+
 inline TApplication& BenchApp() {
   static int argc = 1;
   static char name[] = "bench_app";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<TApplication>& app = BenchAppObject();
   if (!app) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", CallersPlatform().c_str(), 1);
     app = std::make_unique<TApplication>(argc, argv);
   }
   return *app;
@@ -41,13 +53,13 @@ T& KeepForTheRun(std::unique_ptr<T> object) {
   return *kept;
 }
 
-// bench_app started as a start-up child (see StartUpBench.cpp): starts `which` ("program" or
-// "window") on the installed roots at `root` and reports its CPU time on `fd` once shown.
+// bench_app started as a start-up child (see StartUpBench.cpp): starts `which` ("program",
+// "window" or "empty") on the installed roots at `root` and reports its CPU time on `fd` once shown.
 int RunStartUpChild(const std::string& which, const std::string& root, int fd);
 
 // bench_app started as a first-Open child (see OpenOnTheWindowBench.cpp): one Open of a data set
-// of `rows` readings in a new session; reports its figures and the reference's on `fd`.
-int RunFirstOpenChild(int fd, int rows);
+// in a new session; reports its figures and the reference's on `fd`.
+int RunFirstOpenChild(int fd);
 
 // Ends what the benchmarks kept, newest first, then the application object.
 inline void EndBenchApp() {

@@ -5,6 +5,7 @@
 #include "AccessibleTabRow.h"
 #include "AccessibleTable.h"
 #include "RelayedKeyStamps.h"
+#include "StandardIconCache.h"
 
 #include <QApplication>
 #include <QObject>
@@ -96,6 +97,8 @@ void TApplication::Init() {
   InstallAccessibleRadioButtons();
   // Keys a screen reader's desktop relays keep the time stamps the program knows them by.
   TRelayedKeyStamps::Install();
+  // The icons every toolbar asks the style for are made once.
+  TStandardIconCache::Install();
   impl_->dispatcher = std::make_unique<QObject>();
   impl_->clockTimer = std::make_unique<QTimer>();
   impl_->clockTimer->setSingleShot(true);

@@ -13,7 +13,18 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TToolButtonFocusStyle::TToolButtonFocusStyle() : QProxyStyle(QApplication::style()->name()) {
+namespace {
+
+// The name of the application's style, or of the style a proxy over it stands over.
+QString ApplicationStyleName() {
+  QStyle* style = QApplication::style();
+  if (auto* proxy = qobject_cast<QProxyStyle*>(style); proxy && proxy->baseStyle()) style = proxy->baseStyle();
+  return style->name();
+}
+
+}  // namespace
+
+TToolButtonFocusStyle::TToolButtonFocusStyle() : QProxyStyle(ApplicationStyleName()) {
   // Made and owned by the application: it outlives every button that uses it.
   setParent(qApp);
 }

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QStyle>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -71,6 +74,35 @@ TEST_F(MainFormWidgetsTest, TestsAndSetupPagesAsShown) {
   pages->setCurrentIndex(4);
   Shot("setup-page.png");
   EXPECT_TRUE(widgets.Widget("COMportCb")->isVisible());
+}
+
+// The warning signs beside the unit choosers and the sample's warning wait, hidden, without the
+// style's sign (a desktop's style searches the icon theme for it); shown, each has the sign the
+// style gives, asked once for them all.
+TEST_F(MainFormWidgetsTest, WarningSignsAskTheStyleForTheSignAtTheirFirstShow) {
+  const char* const signs[] = {"img_load", "img_Dist", "img_Stress", "img_Dens",
+                               "img_Time", "img_Temp", "img_Weight", "img_SampWarn"};
+  for (const char* name : signs) {
+    auto* label = widgets.As<QLabel>(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->isHidden()) << name;
+    EXPECT_TRUE(label->pixmap().isNull()) << name;
+  }
+  form.show();
+  widgets.As<QTabWidget>("pgctrl_main")->setCurrentIndex(4);  // the Setup page, with the unit choosers
+  auto* stress = widgets.As<QLabel>("img_Stress");
+  auto* sample = widgets.As<QLabel>("img_SampWarn");
+  stress->show();
+  sample->setVisible(true);
+  const QImage styles = stress->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16).toImage();
+  ASSERT_FALSE(styles.isNull());
+  EXPECT_EQ(stress->pixmap().toImage(), styles);
+  EXPECT_EQ(sample->pixmap().cacheKey(), stress->pixmap().cacheKey());
+  // Its place, made as it shows, is the sign's size.
+  EXPECT_TRUE(stress->isVisible());
+  EXPECT_GE(stress->width(), 16);
+  EXPECT_GE(stress->height(), 16);
+  EXPECT_TRUE(widgets.As<QLabel>("img_Temp")->pixmap().isNull());
 }
 
 // A page left to its first need: built whole, once, at the first look-up of anything on it or at
