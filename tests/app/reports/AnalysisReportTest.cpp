@@ -453,18 +453,6 @@ TEST_F(AnalysisReportTest, PdfPagesHaveTheReportsPaper) {
   EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos) << pdf.substr(0, 400);
 }
 
-// The pages a printer holds, drawn as pictures.
-std::vector<QImage> PagePictures(TRbPrinter& printer) {
-  std::vector<QImage> pictures;
-  for (int page = 1; page <= printer.PageTotal(); ++page) {
-    const std::unique_ptr<TMetafile> image = printer.PageImage(page);
-    TBitmap bitmap(image->Width(), image->Height());
-    image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
-    pictures.push_back(bitmap.Image().copy());
-  }
-  return pictures;
-}
-
 // Saving the shown report as a spreadsheet runs the form in its spreadsheet layout (word
 // labels, sheet columns, no page header, legends or footer); the preview stays open, as after
 // a save as PDF, and goes on showing its own pages: the same after the save, and the same
