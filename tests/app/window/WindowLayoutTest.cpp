@@ -637,7 +637,12 @@ TEST(WindowLayoutDensity, TheDensityDataFillsItsSheetAfterAFlowFunction) {
 // its rows, scroll to their columns.
 TEST(WindowLayoutResults, TheDensityAndFrictionDataTablesShowEveryColumnAt1024x768) {
   TFixedMonitors screen({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
-  const TMonitors* previous = SetMonitors(&screen);
+  // The monitors before are put back once the session has ended (it puts back the ones it found,
+  // these, when it ends).
+  struct PutBackMonitors {
+    const TMonitors* previous;
+    ~PutBackMonitors() { SetMonitors(previous); }
+  } putBack{SetMonitors(&screen)};
   e2e::Session session(LayoutOptions());
   e2e::Scenario s{"small-screen-result-data-tables", "", e2e::InstrumentKind::None, {}};
   auto ids = std::make_shared<std::array<int, 4>>();
@@ -726,7 +731,6 @@ TEST(WindowLayoutResults, TheDensityAndFrictionDataTablesShowEveryColumnAt1024x7
                        }});
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
   EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
-  SetMonitors(previous);
 }
 
 // A time consolidated data set's results, in the main window: every grid of the two flow
