@@ -86,5 +86,5 @@ void TAnalysis_Rep::DataRepBeforePrint() {
 
 void TAnalysis_Rep::DataRepAfterPrint() {
   if (PrintPlots && !RunExporting) PrintChosenPlots();
-  EndRun(DataRep->ReportPrinter());
+  EndRun();
 }

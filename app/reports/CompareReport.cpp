@@ -307,7 +307,7 @@ void TCompare_Rep::DataRepAfterPrint() {
     for (int i = 0; i < cpCount; ++i)
       if (chosen[i] && Plots[i]) Plots[i]->PrintPlot();
   }
-  EndRun(DataRep->ReportPrinter());
+  EndRun();
 }
 
 void TCompare_Rep::UseTextHeadings() {

@@ -24,7 +24,6 @@
 #include "output/RbPaperTables.h"
 #include "output/RbPrinter.h"
 #include "common/RbResStrings.h"
-#include "preview/RbStandardPreview.h"
 #include "controls/RbSysData.h"
 #include "xls/RbXLSFilter.h"
 #include "Format.h"
@@ -164,13 +163,18 @@ bool TReportForm::BeginRun() {
   if (DataRep->Exporting) {
     RunExporting = true;
     RunSpreadsheet = DataRep->ExportFilter && DataRep->ExportFilter->GetFilterName() == kSpreadsheetFilterName;
+    if (RunSpreadsheet && !layoutBeforeSheet_) layoutBeforeSheet_ = TReportLayoutSnapshot::Of(*this);
   } else if (TRbPrinter* shown = DataRep->ReportPrinter()) {
     // A save from the preview runs the report into a filter, which ends no print job: the
-    // end of that run is taken from the printer's export request instead.
+    // end of that run is taken from the printer's export request instead, also when the save
+    // fails (the preview stays, and goes on showing and printing its own layout).
     if (shown->OnExportRequest)
-      shown->OnExportRequest = [this, shown, save = shown->OnExportRequest](TRbExportFilter& filter) {
+      shown->OnExportRequest = [this, save = shown->OnExportRequest](TRbExportFilter& filter) {
+        struct EndOfSave {
+          TReportForm& form;
+          ~EndOfSave() { form.EndRun(); }
+        } end{*this};
         save(filter);
-        EndRun(shown);
       };
   }
   return RunSpreadsheet;
@@ -189,12 +193,10 @@ void TReportForm::UseWordLabels(const std::vector<ReportWordLabel>& labels) {
   }
 }
 
-void TReportForm::EndRun(TRbPrinter* printer) {
-  if (RunSpreadsheet && printer && printer->ShowingPreview()) {
-    // The form now has the spreadsheet layout: the preview must not show or print it again.
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* preview = dynamic_cast<TRbStandardPreview*>(widget); preview && preview->PreviewedPrinter() == printer)
-        preview->close();
+void TReportForm::EndRun() {
+  if (layoutBeforeSheet_) {
+    layoutBeforeSheet_->Restore();
+    layoutBeforeSheet_.reset();
   }
   RunExporting = false;
   RunSpreadsheet = false;

@@ -3,18 +3,20 @@
 // PDF and spreadsheet filter components that offer those formats in the preview's save
 // dialog, the report's views of the data module's queries and the builder of its band table;
 // it finds its controls by name, keeps the run flags of a run (exporting, spreadsheet export)
-// and closes the preview after a spreadsheet save from it. Also the unit texts the reports
-// print.
+// and puts its layout back after a spreadsheet save from the preview, which stays open. Also
+// the unit texts the reports print.
 #include <QSize>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Component.h"
 #include "ReportFormBuilder.h"
+#include "ReportLayoutSnapshot.h"
 
 class TData_Module;
 class TDataSet;
@@ -86,15 +88,17 @@ public:
 
 protected:
   // The start of a run: sets the run flags and answers whether the run writes a spreadsheet
-  // (the form then switches to its spreadsheet layout). A run of the shown preview learns of
-  // a save from it, which ends no print job, through the printer's export request.
+  // (the form then switches to its spreadsheet layout; the layout before it is kept). A run of
+  // the shown preview learns of a save from it, which ends no print job, through the printer's
+  // export request.
   bool BeginRun();
   // For each picture that is shown: its word label is shown with its words, on one line wider
   // than the picture's column, so that they reach the sheet whole.
   void UseWordLabels(const std::vector<ReportWordLabel>& labels);
-  // The end of a run: a spreadsheet export from the preview closes that preview; the run
-  // flags are cleared.
-  void EndRun(TRbPrinter* printer);
+  // The end of a run: the layout kept before a spreadsheet run is put back, so that the preview
+  // a save was made from goes on laying out and printing the pages it shows; the run flags are
+  // cleared.
+  void EndRun();
   // The database texts of the bands print their field's display text; a float with a mask
   // prints with the mask's decimals, so that every row of a column has the same decimals.
   // Fields named in `asStored` keep the engine's own text.
@@ -102,6 +106,9 @@ protected:
 
   TData_Module& dm_;
   std::unique_ptr<ReportFormBuilder> builder_;
+
+private:
+  std::optional<TReportLayoutSnapshot> layoutBeforeSheet_;
 };
 
 // The size the preview window of a report takes when it is not maximised (a desktop without a

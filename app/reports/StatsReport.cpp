@@ -159,7 +159,7 @@ void TStats_Report::StatsRepBeforePrint() {
   FillGroupStatistics(0);
 }
 
-void TStats_Report::StatsRepAfterPrint() { EndRun(DataRep->ReportPrinter()); }
+void TStats_Report::StatsRepAfterPrint() { EndRun(); }
 
 void TStats_Report::LayOutStatsColumns() {
   PlaceSheetColumns(*this, 10, StatsSheetColumns());

@@ -522,7 +522,15 @@ QWidget* MainFormWidgets::Make(const ControlEntry& e, QWidget* parent) {
     }
     return group;
   }
-  if (Is(e, "THeaderControl")) return new QWidget(into);
+  if (Is(e, "THeaderControl")) {
+    // Its titles come to stand over the columns of the grid below it (HeaderGridLink), and the
+    // grid gives the pane its width: side by side until then, they ask the pane for none of it
+    // (a pane built while its page was hidden kept the width of the titles' row for good, and
+    // the pane beside it lost as much).
+    auto* row = new QWidget(into);
+    row->setSizePolicy(QSizePolicy::Ignored, row->sizePolicy().verticalPolicy());
+    return row;
+  }
   if (Is(e, "THeaderSection")) {
     auto* label = new QLabel(QUtf8(e.Caption), into);
     label->setFrameShape(QFrame::Panel);

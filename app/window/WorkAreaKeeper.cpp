@@ -39,6 +39,7 @@ TWorkAreaKeeper::TWorkAreaKeeper(QWidget& window) : QObject(&window), window_(wi
 }
 
 QRect TWorkAreaKeeper::Frame() const {
+  if (ReadFrame) return ReadFrame(window_);
   const QWindow* native = window_.windowHandle();
   return native ? native->frameGeometry() : window_.frameGeometry();
 }
@@ -81,13 +82,21 @@ void TWorkAreaKeeper::Fit(bool onlyWhenOff) {
   const QRect client = window_.geometry();
   const TRect work = Monitors().NearestToRect({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}).WorkareaRect;
   if (work.Width() <= 0 || work.Height() <= 0) return;
-  // What the frame adds around the client area (nothing before the window manager framed it).
-  const QSize extra(std::max(0, frame.width() - client.width()), std::max(0, frame.height() - client.height()));
+  // What the frame adds around the client area: its extents once the window manager framed it
+  // (a frame read now may not yet have followed the client's last size), else what the window
+  // system has (nothing).
+  const QSize extra = Framed() ? QSize(frame_.left() + frame_.right(), frame_.top() + frame_.bottom())
+                               : QSize(std::max(0, frame.width() - client.width()), std::max(0, frame.height() - client.height()));
   const QSize most(std::max(1, work.Width() - extra.width()), std::max(1, work.Height() - extra.height()));
   if (layout) window_.setMinimumSize(layout->totalMinimumSize().boundedTo(most));
-  const QSize size = window_.size().boundedTo(most);
-  const bool shrank = size != window_.size();
-  if (shrank) window_.resize(size);
+  // The window's own size, as far as the work area has room for it: a window the keeper made
+  // smaller (by extents read from a frame the window manager had not finished) takes back what
+  // it lost once the extents are read right.
+  if (!own_.isValid()) own_ = window_.size();
+  const QSize size = own_.boundedTo(most);
+  const bool shrank = size.width() < window_.width() || size.height() < window_.height();
+  asked_ = size;
+  if (size != window_.size()) window_.resize(size);
   // While the window manager is still placing the newly framed window, its moves are not the
   // user's: the window is placed within.
   const bool keepPlace = onlyWhenOff && !shrank && !Placing();
@@ -135,7 +144,10 @@ bool TWorkAreaKeeper::eventFilter(QObject* watched, QEvent* event) {
       if (!LookForFrame() && Framed() && window_.isVisible() && Placing()) Fit(true);
       break;
     case QEvent::Resize:
-      // A size given from elsewhere (a stored placement) is kept within the work area too.
+      // A size given from elsewhere (a stored placement, the user) is the window's own; the
+      // size the keeper asked for is not.
+      if (!fitting_ && window_.size() != asked_) own_ = window_.size();
+      // A size given from elsewhere is kept within the work area too.
       if (!LookForFrame() && Framed() && window_.isVisible()) Fit(true);
       break;
     default:

@@ -7,9 +7,13 @@
 // widening the window past the screen's edge.
 #include <QElapsedTimer>
 #include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
+
+#include <functional>
 
 #include "Geometry.h"
 
@@ -27,6 +31,10 @@ public:
   // when it lies wholly outside it (its size is bounded either way).
   void Fit(bool onlyWhenOff = false);
 
+  // Reads the window's frame as the window system has it now; unset, the native window's frame
+  // geometry (a test stands in here for a window manager that answers in its own time).
+  std::function<QRect(const QWidget& window)> ReadFrame;
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,7 +47,15 @@ private:
   // looks once each of those native events has been handled, and fits the window whenever the
   // frame it finds differs from the one it last fitted to (true when it fitted). Without a
   // window manager it finds no frame and waits for nothing.
+  // The window is sized by these extents. A frame read while the window manager has not yet
+  // followed a new size of the client area (its frame still the size it was, around a client area
+  // that is not) gives extents larger than the frame's; the window is then made too small, until
+  // the frame that follows the client's size gives them right again.
   QMargins frame_;
+  // The window's own size (as it was shown, or as given from elsewhere since) and the size the
+  // keeper last asked for: a window made smaller than its own size grows back towards it as far
+  // as the work area has room.
+  QSize own_, asked_;
   // The frame as the window system has it now. The widget's own frame rectangle is what it
   // heard with its last move or resize: a frame read while the window manager was still
   // building it stays there when the finished frame comes with no move or resize of the client

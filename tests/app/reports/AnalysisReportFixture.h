@@ -78,6 +78,18 @@ inline int SheetColumnOf(const std::vector<std::string>& cells, const std::strin
   return 0;
 }
 
+// The pages a printer holds, drawn as pictures.
+inline std::vector<QImage> PagePictures(TRbPrinter& printer) {
+  std::vector<QImage> pictures;
+  for (int page = 1; page <= printer.PageTotal(); ++page) {
+    const std::unique_ptr<TMetafile> image = printer.PageImage(page);
+    TBitmap bitmap(image->Width(), image->Height());
+    image->Draw(bitmap.Canvas(), TRect{0, 0, image->Width(), image->Height()});
+    pictures.push_back(bitmap.Image().copy());
+  }
+  return pictures;
+}
+
 class CollectingLog : public ILogSink {
 public:
   void LogLine(const std::string& line) override { Lines.push_back(line); }

@@ -453,34 +453,71 @@ TEST_F(AnalysisReportTest, PdfPagesHaveTheReportsPaper) {
   EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos) << pdf.substr(0, 400);
 }
 
-// Saving the shown report as a spreadsheet switches the form to the spreadsheet layout; the
-// preview then closes, so that layout is never shown or printed. A second report asked for
-// while the preview is up is refused.
-TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewClosesIt) {
-  const int id = WallFriction();
-  Analyze(id, 2);
-  AnalysisReportRequest request = Request(id, Boxes({FRD}));
+// Saving the shown report as a spreadsheet runs the form in its spreadsheet layout (word
+// labels, sheet columns, no page header, legends or footer); the preview stays open, as after
+// a save as PDF, and goes on showing its own pages: the same after the save, and the same
+// again when laid out afresh (as its page setup does), which a form left in the spreadsheet
+// layout would not give. So also after a save that fails (a folder that is not there). The
+// file holds what a spreadsheet export writes. A second report asked for while the preview is
+// up is refused.
+TEST_F(AnalysisReportTest, SpreadsheetSaveFromThePreviewKeepsItOpenWithItsPages) {
+  const int id = FlowFunction();
+  Analyze(id, 0);
+  AnalysisReportRequest request = Request(id, kAllBoxes);
   request.Preview = true;
-  const std::string file = dir / "saved.xls";
-  bool nestedRefused = false, saved = false;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    TRbStandardPreview* window = ShownPreviewWithPages();
-    if (!window) return;
-    timer.stop();
-    nestedRefused = !PrintAnalysisReport(nullptr, *module, Request(id, Boxes({FRD})));
-    TRbXLSFilter filter(file);
-    window->PreviewedPrinter()->OnExportRequest(filter);
-    saved = !window->isVisible();
-    if (window->isVisible()) window->close();  // keeps the test from hanging when it fails
-  });
-  timer.start(20);
-  ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
-  EXPECT_TRUE(saved);
-  EXPECT_TRUE(nestedRefused);
-  EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(AnalysisReportForm()->Band("PageFooterBand1")->Enabled());
-  EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
+  const std::string saved = dir / "saved.xls", exported = dir / "exported.xls";
+  const std::pair<std::string, bool> cases[] = {{saved, true}, {dir / "not-there/saved.xls", false}};
+  for (const auto& [file, written] : cases) {
+    SCOPED_TRACE(file);
+    bool nestedRefused = false, keptOpen = false, failed = false;
+    std::vector<QImage> shown, afterSave, laidOutAgain;
+    std::string shownTexts, textsAfterSave, textsLaidOutAgain;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&, file = file] {
+      TRbStandardPreview* window = ShownPreviewWithPages();
+      if (!window) return;
+      timer.stop();
+      TRbPrinter& printer = *window->PreviewedPrinter();
+      shown = PagePictures(printer);
+      shownTexts = PageDump(&printer);
+      nestedRefused = !PrintAnalysisReport(nullptr, *module, Request(id, kAllBoxes));
+      try {
+        TRbXLSFilter filter(file);
+        printer.OnExportRequest(filter);
+      } catch (const std::exception&) {
+        failed = true;  // the preview's Save says why in a message box
+      }
+      keptOpen = window->isVisible() && window->PreviewedPrinter() == &printer;
+      if (keptOpen) {
+        afterSave = PagePictures(printer);
+        textsAfterSave = PageDump(&printer);
+        AnalysisReportForm()->DataRep->LayOutAgainForPreview(printer);
+        laidOutAgain = PagePictures(printer);
+        textsLaidOutAgain = PageDump(&printer);
+      }
+      if (window->isVisible()) window->close();
+    });
+    timer.start(20);
+    ASSERT_TRUE(PrintAnalysisReport(nullptr, *module, request));
+    EXPECT_EQ(failed, !written);
+    EXPECT_EQ(std::filesystem::exists(file), written);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(nestedRefused);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(afterSave == shown);
+    EXPECT_EQ(textsAfterSave, shownTexts);
+    EXPECT_TRUE(laidOutAgain == shown) << "the pages laid out again after the save differ from those shown before";
+    EXPECT_EQ(textsLaidOutAgain, shownTexts);
+    EXPECT_TRUE(AnalysisReportForm()->Band("PageFooterBand1")->Enabled());
+    EXPECT_FALSE(AnalysisReportForm()->RunSpreadsheet);
+  }
+  ASSERT_TRUE(ExportAnalysisReport(nullptr, *module, Request(id, kAllBoxes), exported));
+  if (!xlstest::RequireXlrd()) return;
+  const auto cells = xlstest::XlrdCells(saved);
+  ASSERT_TRUE(cells.has_value());
+  EXPECT_EQ(cells, xlstest::XlrdCells(exported));
+  EXPECT_EQ(SheetColumnOf(*cells, "Loci Results"), 1);
+  EXPECT_EQ(SheetColumnOf(*cells, "Page 1"), 0);
 }
 
 // Printed, the report (all its pages) is followed by the plots of the chosen graph boxes, each a

@@ -17,6 +17,7 @@
 #include "FloatFormat.h"
 #include "controls/RbLabel.h"
 #include "ResultIds.h"
+#include "ShownPreview.h"
 #include "Statistics.h"
 #include "StatisticsList.h"
 #include "reports/StatisticsReportCommands.h"
@@ -202,6 +203,40 @@ TEST_F(StatsReportTest, TheExportPutsSamplesAndResultsInTheirColumns) {
   EXPECT_EQ(units, (std::vector<std::string>{"", "(kPa)", "", "(kPa)"}));
   EXPECT_EQ(columnOf("Page 1"), 0);
   EXPECT_EQ(columnOf("Calculation Settings:"), 2);
+}
+
+// Saved as a spreadsheet from its preview, the statistical report (whose sheet layout sizes its
+// texts by hand and drops the page footer) leaves the preview open with its pages, and a new
+// layout of them (as the preview's page setup makes) is what it showed before the save.
+TEST_F(StatsReportTest, ASpreadsheetSavedFromThePreviewLeavesItsPagesAsShown) {
+  const std::vector<ListedDataSet> listed{{ScaledFlowFunction(1.0, "Flour"), 0},
+                                          {ScaledFlowFunction(1.2, "Starch"), 0}};
+  const TResultIDArray ids = Run(listed, {1, 2, 3, 5, 9});
+  const std::string file = dir / "stats-preview.xls";
+  bool keptOpen = false;
+  std::vector<QImage> shown, laidOutAgain;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    TRbStandardPreview* window = ShownPreviewWithPages();
+    if (!window) return;
+    timer.stop();
+    TRbPrinter& printer = *window->PreviewedPrinter();
+    shown = PagePictures(printer);
+    TRbXLSFilter filter(file);
+    printer.OnExportRequest(filter);
+    keptOpen = window->isVisible() && window->PreviewedPrinter() == &printer;
+    if (keptOpen) {
+      StatsReportForm()->DataRep->LayOutAgainForPreview(printer);
+      laidOutAgain = PagePictures(printer);
+    }
+    if (window->isVisible()) window->close();
+  });
+  timer.start(20);
+  ASSERT_TRUE(PrintStatsReport(nullptr, *module, "Sarnix Vuzi Pro", ids, true));
+  EXPECT_TRUE(keptOpen);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(laidOutAgain == shown) << "the pages laid out again after the save differ from those shown before";
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // Each statistic's caption stands on the line of its values, beside the settings memo, in the

@@ -229,3 +229,56 @@ TEST_F(WorkAreaKeeperFraming, TheFrameIsTakenFromTheWindowSystemNotFromWhatTheWi
   EXPECT_TRUE(QRect(0, 0, 800, 600).contains(frame)) << Text(frame);
   EXPECT_EQ(native->geometry().size(), QSize(400, 590));
 }
+
+// A window shown unframed over the whole of a 1024 x 768 work area; the window manager frames it
+// (1 px at the sides, a 20 px title bar, a 5 px bottom edge) and follows the size the keeper then
+// gives the client area in its own time: the frame read just after that still has its old size
+// around the smaller client area, which would make the extents look 2 px and 25 px larger than
+// they are. The window ends as large as the work area leaves room for, frame included, also once
+// the frame has followed (the stale extents shrank it to 1020 x 718 for good, with the pages'
+// scroll bars and a smaller graph). A size the user then gives it stays.
+TEST(WorkAreaKeeperLateFrame, AFrameThatFollowsTheClientLateDoesNotShrinkTheWindow) {
+  TFixedMonitors screen({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
+  const TMonitors* previous = SetMonitors(&screen);
+  const QMargins extents(1, 20, 1, 5);
+  const QSize screenSize(1024, 768);
+  bool followed = false;  // the window manager has followed the client's new size
+  auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+  window->setGeometry(QRect(QPoint(0, 0), screenSize));
+  auto* keeper = new TWorkAreaKeeper(*window);
+  bool framed = false;
+  keeper->ReadFrame = [&](const QWidget& w) {
+    const QRect client = w.geometry();
+    if (!framed) return client;
+    // Framed where it stood; after a new size, its frame stays the size it was until followed.
+    if (client.size() == screenSize) return client.marginsAdded(extents);
+    if (!followed) return QRect(QPoint(0, 0), screenSize + QSize(2, 25));
+    return client.marginsAdded(extents);
+  };
+  window->show();
+  QApplication::processEvents();
+  ASSERT_EQ(window->size(), screenSize);
+  framed = true;
+  // The window manager's configure: the keeper looks for the frame.
+  QMoveEvent framing(window->pos(), window->pos());
+  QApplication::sendEvent(window.get(), &framing);
+  QApplication::processEvents();
+  // More of the window's own events come while the frame is late.
+  QResizeEvent late(window->size(), window->size());
+  QApplication::sendEvent(window.get(), &late);
+  QApplication::processEvents();
+  followed = true;
+  QResizeEvent caughtUp(window->size(), window->size());
+  QApplication::sendEvent(window.get(), &caughtUp);
+  QApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(1022, 743));
+  // A size the user gives is the window's own: it stays, smaller than the room there is.
+  window->resize(800, 600);
+  QApplication::processEvents();
+  QEvent layout(QEvent::LayoutRequest);
+  QApplication::sendEvent(window.get(), &layout);
+  QApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(800, 600));
+  window.reset();
+  SetMonitors(previous);
+}

@@ -627,17 +627,24 @@ TEST(WindowLayoutDensity, TheDensityDataFillsItsSheetAfterAFlowFunction) {
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
 }
 
-// The density Results/Data sheet in a 1024 x 768 screen's window after an Open: the sheet is too
-// short for the data pane below the results, so the two stand side by side and share its width;
-// the data tables show all their columns whole, none scrolls sideways (given half the width, the
-// data table cut its bulk density column while the results table left most of its pane unused).
-// A flow function's results table is whole too; a time flow function's, with its curves' names
-// beside its rows, scrolls to its columns.
-TEST(WindowLayoutResults, TheDensityDataTablesShowEveryColumnAt1024x768) {
+// The density and friction-angle Results/Data sheets in a 1024 x 768 screen's window after an
+// Open: the sheet is too short for the data pane below the results, so the two stand side by
+// side and share its width; the data tables show all their columns whole, none scrolls sideways
+// (given half the width, the density data table cut its bulk density column while the results
+// table left most of its pane unused; the friction-angle results pane, widened to its titles
+// laid side by side before they stood over its table, cut its data table's last column). A flow
+// function's results tables are whole too; a time flow function's, with its curves' names beside
+// its rows, scroll to their columns.
+TEST(WindowLayoutResults, TheDensityAndFrictionDataTablesShowEveryColumnAt1024x768) {
   TFixedMonitors screen({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}});
-  const TMonitors* previous = SetMonitors(&screen);
+  // The monitors before are put back once the session has ended (it puts back the ones it found,
+  // these, when it ends).
+  struct PutBackMonitors {
+    const TMonitors* previous;
+    ~PutBackMonitors() { SetMonitors(previous); }
+  } putBack{SetMonitors(&screen)};
   e2e::Session session(LayoutOptions());
-  e2e::Scenario s{"small-screen-density-tables", "", e2e::InstrumentKind::None, {}};
+  e2e::Scenario s{"small-screen-result-data-tables", "", e2e::InstrumentKind::None, {}};
   auto ids = std::make_shared<std::array<int, 4>>();
   s.prepare = [ids](e2e::Session& session) {
     *ids = e2e::WriteAnalysisDataSets(session.Roots().SharedFolder(), session.Failures());
@@ -645,11 +652,26 @@ TEST(WindowLayoutResults, TheDensityDataTablesShowEveryColumnAt1024x768) {
   struct Case {
     const char* what;
     int testType;
+    const char* sheet;
+    const char* resultsPane;  // null where the data pane stands alone
+    const char* dataPane;
+    std::vector<const char*> boxes;     // the boxes that show the results and the data
     std::vector<const char*> whole;     // tables that show every column
     std::vector<const char*> scrolled;  // tables that may scroll to theirs
   };
-  const Case cases[] = {{"flow function", 0, {"D1ResGrid", "D1ZuriDataGrid", "D1DensDataGrid"}, {}},
-                        {"time flow function", 1, {"D1ZuriDataGrid", "D1DensDataGrid"}, {"D1ResGrid"}}};
+  const Case cases[] = {
+      {"density, flow function", 0, "tbsht_D1ResDat", "D1Res_tlwn", "D1Data_tlwn", {"ckbx_DR1", "ckbx_DD1"},
+       {"D1ResGrid", "D1ZuriDataGrid", "D1DensDataGrid"}, {}},
+      {"density, time flow function", 1, "tbsht_D1ResDat", "D1Res_tlwn", "D1Data_tlwn", {"ckbx_DR1", "ckbx_DD1"},
+       {"D1ZuriDataGrid", "D1DensDataGrid"}, {"D1ResGrid"}},
+      {"friction angle, flow function", 0, "tbsht_FR1ResDat", "FR1Res_tlwn", "FR1Data_tlwn",
+       {"ckbx_FRR1", "ckbx_FRD1"}, {"FR1ResGrid", "FR1ZuriDataGrid"}, {}},
+      {"friction angle, time flow function", 1, "tbsht_FR1ResDat", "FR1Res_tlwn", "FR1Data_tlwn",
+       {"ckbx_FRR1", "ckbx_FRD1"}, {"FR1ZuriDataGrid"}, {"FR1ResGrid"}},
+      // No results beside a wall friction's data: its data pane takes the sheet's width alone.
+      {"friction angle, wall friction", 2, "tbsht_FR1ResDat", nullptr, "FR1Data_tlwn", {"ckbx_FRD1"},
+       {"FR1WallDataGrid", "FR1MaxWallDataGrid"}, {}},
+  };
   int checked = 0;
   for (const Case& c : cases)
     s.steps.push_back({c.what, [ids, c, &checked](e2e::Session& session, e2e::WindowDriver& w) {
@@ -668,16 +690,19 @@ TEST(WindowLayoutResults, TheDensityDataTablesShowEveryColumnAt1024x768) {
                          commands.Chooser = &pick;
                          commands.Open();
                          commands.Chooser = chooser;
-                         for (const char* box : {"ckbx_DR1", "ckbx_DD1"})
+                         for (const char* box : c.boxes)
                            if (!w.Checked(box)) w.Click(box);
-                         ASSERT_TRUE(w.SheetOffered("tbsht_D1ResDat"));
-                         w.ShowSheet("tbsht_D1ResDat");
+                         ASSERT_TRUE(w.SheetOffered(c.sheet));
+                         w.ShowSheet(c.sheet);
                          QApplication::processEvents();
                          ASSERT_EQ(window.width(), 1024);
-                         QWidget* results = w.Find("D1Res_tlwn");
-                         QWidget* data = w.Find("D1Data_tlwn");
-                         ASSERT_TRUE(results && data && results->isVisible() && data->isVisible());
-                         ASSERT_GE(data->x(), results->x() + results->width()) << "the data pane stands beside the results";
+                         QWidget* data = w.Find(c.dataPane);
+                         ASSERT_TRUE(data && data->isVisible());
+                         if (c.resultsPane) {
+                           QWidget* results = w.Find(c.resultsPane);
+                           ASSERT_TRUE(results && results->isVisible());
+                           ASSERT_GE(data->x(), results->x() + results->width()) << "the data pane stands beside the results";
+                         }
                          for (const char* name : c.whole) {
                            SCOPED_TRACE(name);
                            auto* grid = qobject_cast<QTableView*>(w.Find(name));
@@ -706,7 +731,6 @@ TEST(WindowLayoutResults, TheDensityDataTablesShowEveryColumnAt1024x768) {
                        }});
   EXPECT_EQ(e2e::RunScenario(session, s), 0);
   EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
-  SetMonitors(previous);
 }
 
 // A time consolidated data set's results, in the main window: every grid of the two flow

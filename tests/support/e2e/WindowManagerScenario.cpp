@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -188,7 +189,14 @@ Scenario WindowManagerScenario() {
                        std::printf("fresh start: window %dx%d, Analysis page %dx%d, raw data graph %dx%d\n", w.Window().width(),
                                    w.Window().height(), page->width(), page->height(), graph->width(), graph->height());
                        SavePicture(w, "fresh-start-analysis");
-                       for (QScrollArea* area : page->findChildren<QScrollArea*>())
+                       // The page's own scroll areas, and on a screen of 1024 x 768 or more the one
+                       // the window's pages scroll in (on a smaller one they scroll to their rest).
+                       QList<QScrollArea*> areas = page->findChildren<QScrollArea*>();
+                       const QScreen* screen = w.Window().screen();
+                       if (screen && screen->size().width() >= 1024 && screen->size().height() >= 768)
+                         for (QWidget* up = page->parentWidget(); up; up = up->parentWidget())
+                           if (auto* area = qobject_cast<QScrollArea*>(up)) areas.push_back(area);
+                       for (QScrollArea* area : areas)
                          for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
                            if (area->isVisible() && bar->isVisible() && bar->maximum() > 0)
                              w.Fail("at the fresh start the Analysis page scrolls (" + area->objectName().toStdString() +
