@@ -58,8 +58,8 @@ T& KeepForTheRun(std::unique_ptr<T> object) {
 int RunStartUpChild(const std::string& which, const std::string& root, int fd);
 
 // bench_app started as a first-Open child (see OpenOnTheWindowBench.cpp): one Open of a data set
-// in a new session; reports its figures and the reference's on `fd`.
-int RunFirstOpenChild(int fd);
+// of `rows` readings in a new session; reports its figures and the reference's on `fd`.
+int RunFirstOpenChild(int fd, int rows);
 
 // Ends what the benchmarks kept, newest first, then the application object.
 inline void EndBenchApp() {
