@@ -885,8 +885,12 @@ TEST_F(DataSetCommandsTest, TheAdministratorReleasesADataSetANoteOfAnotherComput
   dialogs.Clear();
   commands->Delete();
   ASSERT_EQ(dialogs.Questions().size(), 1u);
-  EXPECT_EQ(dialogs.Questions()[0].text, UnsavedRunMark::RunningElsewhereText(
-                                             UnsavedRun{here, "Flour", "B3", "1"}, "deleted"));
+  UnsavedRun running;
+  running.SampleID = here;
+  running.Product = "Flour";
+  running.Batch = "B3";
+  running.Sample = "1";
+  EXPECT_EQ(dialogs.Questions()[0].text, UnsavedRunMark::RunningElsewhereText(running, "deleted"));
   EXPECT_TRUE(dialogs.Questions()[0].choices.empty());
   EXPECT_TRUE(SampleStored(here));
   EXPECT_EQ(offered.size(), 1u);

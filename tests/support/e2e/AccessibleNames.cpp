@@ -58,8 +58,6 @@ std::optional<QString> ShownValue(const QWidget& control) {
   return std::nullopt;
 }
 
-std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
-
 // A key pressed and released at `control`.
 void Key(QWidget& control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -84,6 +82,8 @@ QString ShownState(const QWidget& control) {
 }
 
 }  // namespace
+
+std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
 QString CaptionAsRead(const QString& text) { return WithoutMnemonics(text); }
 

@@ -18,6 +18,9 @@ class QWidget;
 
 namespace e2e {
 
+// `text` in double quotes, for a fault's words.
+std::string Quoted(const QString& text);
+
 // A caption's text as it reads: "&&" shows one '&', a single '&' marks the mnemonic.
 QString CaptionAsRead(const QString& text);
 

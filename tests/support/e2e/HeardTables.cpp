@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "AccessibilityBus.h"
+#include "AccessibleNames.h"
+#include "PageSheets.h"
 #include "StringGrid.h"
 #include "WindowDriver.h"
 
@@ -74,15 +76,6 @@ QString ShownTableName(const QTableView& grid, const std::vector<const QLabel*>&
   const QLabel* name = LabelOn(labels, edge, x, false);
   return name && name->text().startsWith(QLatin1Char('#')) ? name->text().simplified() : QString();
 }
-
-bool TableShown(const QTableView& grid, const QWidget& sheet) {
-  if (!grid.isVisible()) return false;
-  for (const QWidget* up = &grid; up && up != &sheet; up = up->parentWidget())
-    if (up->width() <= 0 || up->height() <= 0) return false;
-  return true;
-}
-
-std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
 // What a reader hears of a table in the process, as the bus would carry it.
 HeardObject HeardInProcess(QTableView& grid) {

@@ -21,6 +21,7 @@
 #include "AccessibleNames.h"
 #include "HeardControls.h"
 #include "HeardTables.h"
+#include "PageSheets.h"
 #include "AccessibilityBus.h"
 #include "ComboBox.h"
 #include "Controls.h"
@@ -44,26 +45,9 @@ namespace e2e {
 
 namespace {
 
-const std::vector<std::string> kAnalysisTableSheets{"tbsht_R1Data",    "tbsht_S1Res",    "tbsht_S1Data",
-                                                    "tbsht_FL1ResDat", "tbsht_FR1ResDat", "tbsht_D1ResDat",
-                                                    "tbsht_M1ResDat",  "tbsht_C1ResDat"};
-const std::vector<std::string> kAnalysisDisplayBoxes{"ckbx_RG1", "ckbx_RD1", "ckbx_SG1", "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
-                                                     "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
-                                                     "ckbx_DR1", "ckbx_DD1", "ckbx_HG1", "ckbx_HR1", "ckbx_HD1"};
-const std::vector<std::string> kComparisonTableSheets{"tbsht_FLCRes", "tbsht_FLCData", "tbsht_FRCRes",    "tbsht_FRCData",
-                                                      "tbsht_DCRes",  "tbsht_DCData",  "tbsht_HopperComp"};
-// With the critical arching and rat-hole values among the results.
-const std::vector<std::string> kComparisonDisplayBoxes{"ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC",  "ckbx_FRRC",
-                                                       "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",   "ckbx_HRC",
-                                                       "ckbx_Arch2", "ckbx_Rathole2"};
+// The critical arching and rat-hole values among the comparison's results.
+const std::vector<std::string> kComparisonCriticalValueBoxes{"ckbx_Arch2", "ckbx_Rathole2"};
 const std::vector<std::string> kStatisticsBoxes{"ckbx_FF_Slope", "ckbx_FF_Int", "ckbx_ZuriIndex", "ckbx_Arch_Dim", "ckbx_Rat_Dim"};
-
-void TickAll(WindowDriver& w, const std::vector<std::string>& boxes) {
-  for (const std::string& box : boxes) {
-    QWidget* widget = w.Find(box);
-    if (widget && widget->isVisible() && widget->isEnabled() && !w.Checked(box)) w.Click(box);
-  }
-}
 
 // Every table of the three pages heard: each test type's data set open (the hopper's rat-hole
 // results with core flow too), the four compared, three in the statistics list.
@@ -97,6 +81,7 @@ void HearEveryTable(Session& session, WindowDriver& w, const std::array<int, 4>&
       else if (!pages->CompareDataSet(slot, ids.at(static_cast<std::size_t>(slot - 1))))
         w.Fail("comparison slot " + std::to_string(slot) + " was not filled");
     TickAll(w, kComparisonDisplayBoxes);
+    TickAll(w, kComparisonCriticalValueBoxes);
     columns += CheckHeardTables(w, kComparisonTableSheets,
                                 std::string(allFour ? "the four test types" : "two flow functions") + " compared, " + units);
   }

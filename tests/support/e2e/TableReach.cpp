@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AnalysisDataSets.h"
+#include "PageSheets.h"
 #include "ScrollIntoView.h"
 #include "pages/AnalysisPages.h"
 #include "window/MainForm.h"
@@ -146,42 +147,9 @@ void CheckTable(WindowDriver& w, QTableView& grid, const std::string& sheet) {
 // The narrowest main window on which the Tests page's method settings show whole.
 constexpr int kSettingsWholeFrom = 1270;
 
-// The Analysis page's sheets of results and data.
-constexpr const char* kAnalysisTableSheets[] = {"tbsht_R1Data",    "tbsht_S1Res",     "tbsht_S1Data",
-                                                "tbsht_FL1ResDat", "tbsht_FR1ResDat", "tbsht_D1ResDat",
-                                                "tbsht_M1ResDat",  "tbsht_C1ResDat"};
-// The Display panel's boxes of the Analysis page.
-constexpr const char* kAnalysisDisplayBoxes[] = {"ckbx_RG1",  "ckbx_RD1",  "ckbx_SG1",  "ckbx_SR1", "ckbx_SD1", "ckbx_FLG1",
-                                                 "ckbx_FLR1", "ckbx_FLD1", "ckbx_FRG1", "ckbx_FRR1", "ckbx_FRD1", "ckbx_DG1",
-                                                 "ckbx_DR1",  "ckbx_DD1",  "ckbx_HG1",  "ckbx_HR1", "ckbx_HD1"};
-// The Comparison page's sheets of results and data, and its Display panel's boxes.
-constexpr const char* kComparisonTableSheets[] = {"tbsht_FLCRes", "tbsht_FLCData", "tbsht_FRCRes",    "tbsht_FRCData",
-                                                  "tbsht_DCRes",  "tbsht_DCData",  "tbsht_HopperComp"};
-constexpr const char* kComparisonDisplayBoxes[] = {"ckbx_FLGC", "ckbx_FLRC", "ckbx_FLDC", "ckbx_FRGC", "ckbx_FRRC",
-                                                   "ckbx_FRDC", "ckbx_DGC",  "ckbx_DRC",  "ckbx_DDC",  "ckbx_HRC"};
-
-// Ticks each of `boxes` the operator can tick.
-template <std::size_t N>
-void TickAll(WindowDriver& w, const char* const (&boxes)[N]) {
-  for (const char* box : boxes) {
-    QWidget* widget = w.Find(box);
-    if (widget && widget->isVisible() && widget->isEnabled() && !w.Checked(box)) w.Click(box);
-  }
-}
-
-// Whether `grid` shows on `sheet`: shown, and neither it nor a panel it lies in collapsed to
-// nothing (a part of a pane the open data set has no use for).
-bool TableShown(const QTableView& grid, const QWidget& sheet) {
-  if (!grid.isVisible()) return false;
-  for (const QWidget* up = &grid; up && up != &sheet; up = up->parentWidget())
-    if (up->width() <= 0 || up->height() <= 0) return false;
-  return true;
-}
-
 // Checks every table of each of `sheets` the page offers; `label` says what is open.
-template <std::size_t N>
-void CheckSheets(WindowDriver& w, const char* const (&sheets)[N], const std::string& label) {
-  for (const char* sheet : sheets) {
+void CheckSheets(WindowDriver& w, const std::vector<std::string>& sheets, const std::string& label) {
+  for (const std::string& sheet : sheets) {
     if (!w.SheetOffered(sheet)) continue;
     w.ShowSheet(sheet);
     QApplication::processEvents();
@@ -200,11 +168,6 @@ constexpr TableTestType kTestTypes[] = {{"flow-function", "flow function"},
                                    {"time-flow-function", "time flow function"},
                                    {"wall-friction", "wall friction"},
                                    {"bulk-density", "bulk density"}};
-
-template <std::size_t N>
-std::vector<std::string> Names(const char* const (&names)[N]) {
-  return {std::begin(names), std::end(names)};
-}
 
 std::string SizeOf(const QWidget& window) {
   return std::to_string(window.width()) + "x" + std::to_string(window.height()) + " window";
@@ -272,7 +235,7 @@ void AddTableReachSteps(Scenario& s, const ResizeWindow& resize) {
                              w.Click("rbtn_Mass");
                            }
                          },
-                         Names(kAnalysisTableSheets)});
+                         kAnalysisTableSheets});
     // The two flow functions compared (the flow function, friction angle, density and hopper
     // sheets), then all four test types (a wall friction and a bulk density data set leave the
     // density curves).
@@ -293,7 +256,7 @@ void AddTableReachSteps(Scenario& s, const ResizeWindow& resize) {
                                        std::string(allFour ? "the four test types" : "two flow functions") +
                                            " compared, " + SizeOf(w.Window()));
                          },
-                         Names(kComparisonTableSheets)});
+                         kComparisonTableSheets});
   }
   s.steps.push_back({"tables-window-back", [before, resize](Session&, WindowDriver& w) {
                        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
