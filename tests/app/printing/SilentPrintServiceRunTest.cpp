@@ -4,7 +4,7 @@
 // enabled (the comparison's). The run's clock is moved on by a timer
 // on the window's thread, as the run's own timers are: that timer keeps its pace throughout, and
 // the run stores every row a run without the print commands stores.
-#include "PrintCommandsFixture.h"
+#include "SilencedServiceFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -16,8 +16,6 @@
 #include "InstrumentSide.h"
 #include "MaskEdit.h"
 #include "ProgressBox.h"
-#include "PrintService.h"
-#include "SilentPrintService.h"
 #include "SimulatedInstrumentBus.h"
 #include "SqlStatement.h"
 #include "TimerPace.h"
@@ -28,10 +26,10 @@ namespace {
 using namespace printcommands;
 using std::chrono::milliseconds;
 
-class SilentPrintServiceRunTest : public PrintWindowFixture {
+class SilentPrintServiceRunTest : public SilencedServiceFixture {
 protected:
   void SetUp() override {
-    PrintWindowFixture::SetUp();
+    SilencedServiceFixture::SetUp();
     options.driver = nullptr;
     options.usbPort = &bus.usbPort;
     options.rs232Port = &bus.rs232Port;
@@ -45,12 +43,7 @@ protected:
     ASSERT_TRUE(link.Connected());
   }
   void TearDown() override {
-    silent_.reset();
-    if (!server->Running()) server->Start();
-    try {
-      ProcessPrinter()->AskService();
-    } catch (const EPrinter&) {
-    }
+    ServiceAnswersAndIsAsked();
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* preview = dynamic_cast<TRbStandardPreview*>(widget); preview && preview->isVisible()) preview->close();
     ReleaseAnalysisReportForm();
@@ -58,12 +51,7 @@ protected:
     module.reset();
     // The progress box is the application's, its timer on this test's clock: it goes with it.
     delete SplashScreenForm;
-    PrintWindowFixture::TearDown();
-  }
-
-  void SilenceTheService() {
-    server->Stop();
-    silent_ = std::make_unique<testsupport::SilentPrintService>(server->SocketPath(), std::chrono::seconds(40));
+    SilencedServiceFixture::TearDown();
   }
 
   void StartRun(const std::string& batch) {
@@ -102,7 +90,6 @@ protected:
   }
 
   SimulatedInstrumentBus bus;
-  std::unique_ptr<testsupport::SilentPrintService> silent_;
 };
 
 TEST_F(SilentPrintServiceRunTest, ARunKeepsItsPaceAndStoresEveryRowWhileThePrintCommandsWaitForNoService) {

@@ -3,10 +3,7 @@
 // View Report shows its preview, Save as PDF writes the report, and each print command says
 // within the service's bound that it does not answer, once, with nothing sent. Once the service
 // answers again, Print prints.
-#include "PrintCommandsFixture.h"
-
-#include "PrintService.h"
-#include "SilentPrintService.h"
+#include "SilencedServiceFixture.h"
 #include "TimerPace.h"
 #include "export/RbExportFilterLibrary.h"
 
@@ -27,23 +24,12 @@ std::string ReadWhole(const fs::path& file) {
   return bytes;
 }
 
-class SilentPrintServiceTest : public PrintWindowFixture {
+class SilentPrintServiceTest : public SilencedServiceFixture {
 protected:
   void TearDown() override {
     // The next test finds the service answering.
-    silent_.reset();
-    if (!server->Running()) server->Start();
-    try {
-      ProcessPrinter()->AskService();
-    } catch (const EPrinter&) {
-    }
-    PrintWindowFixture::TearDown();
-  }
-
-  // Stops the print server and puts a silent one in its place.
-  void SilenceTheService() {
-    server->Stop();
-    silent_ = std::make_unique<testsupport::SilentPrintService>(server->SocketPath(), std::chrono::seconds(40));
+    ServiceAnswersAndIsAsked();
+    SilencedServiceFixture::TearDown();
   }
 
   // The error boxes holding every fragment of `said`.
@@ -73,7 +59,6 @@ protected:
     return -1;
   }
 
-  std::unique_ptr<testsupport::SilentPrintService> silent_;
 };
 
 TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheServiceDoesNotAnswer) {
@@ -137,8 +122,7 @@ TEST_F(SilentPrintServiceTest, TheWindowGoesOnAndEveryPrintCommandSaysTheService
   EXPECT_TRUE(LeftJobFiles().empty());
 
   // The service back: the next Print asks it again and prints.
-  silent_.reset();
-  server->Start();
+  ServiceAnswers();
   dialogs.Clear();
   dialogs.AnswerPrint(Answer());
   ClickToolBarButton(*plot, xptbbtPrint);
