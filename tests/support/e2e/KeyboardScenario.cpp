@@ -742,6 +742,10 @@ Scenario KeyboardScenario(QSize window) {
                          // The program's own message box, not the script's answer.
                          TDialogService* scripted = SetDialogService(nullptr);
                          const std::string failed = TypeOnDisplay({QStringLiteral("alt+Down End Return")}, pace);
+                         // Where a screen reader's desktop hands the keys on, they come to the
+                         // program after the display took them, later still on a busy machine:
+                         // the question is waited for, so that it is not met in the next round.
+                         w.WaitFor([asked] { return *asked; }, 15000);
                          if (after.answered && !w.WaitFor([&after] { return after.enterCame; }, 5000))
                            w.Fail("the press of the Enter that chose the unit never came to the program" + typed);
                          QApplication::instance()->removeEventFilter(&after);
